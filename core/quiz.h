@@ -1,0 +1,46 @@
+#pragma once
+
+#include "quiz_fields.h"
+#include "sign_draw.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sound {
+class Player;
+}
+
+namespace morse {
+
+inline constexpr const char *kVerdictRight = "ok";
+inline constexpr const char *kVerdictWrong = "Неверно";
+
+// The listening quiz: Start begins a run with sign 1, OK judges the entry
+// against the sign last played, shows verdict and score and plays the next sign.
+class Quiz {
+public:
+    Quiz(QuizFields &fields, sound::Player &player) : fields_(fields), player_(player) {}
+
+    void start();
+    void answer();
+
+    std::int32_t currentSign() const { return CurrentSign; }
+    std::int32_t answerCount() const { return AnswerCount; }
+    std::int32_t errorCount() const { return ErrorCount; }
+    const std::string &lastAnswer() const { return LastAnswer; }
+
+private:
+    bool isRight() const;
+    void playSign(std::int32_t index);
+
+    QuizFields &fields_;
+    sound::Player &player_;
+    SignDraw draw_;
+
+    std::int32_t CurrentSign = 0; // 0: no sign played yet
+    std::int32_t AnswerCount = 0;
+    std::int32_t ErrorCount = 0;
+    std::string LastAnswer;
+};
+
+} // namespace morse

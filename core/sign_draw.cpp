@@ -1,0 +1,14 @@
+#include "sign_draw.h"
+
+#include "sign_table.h"
+
+namespace morse {
+
+std::int32_t SignDraw::next() {
+    state_ = state_ * 134775813u + 1u; // wraps mod 2^32 by unsigned arithmetic
+    const auto value = static_cast<std::uint32_t>(
+        (static_cast<std::uint64_t>(state_) * static_cast<std::uint64_t>(kSignCount)) >> 32);
+    return static_cast<std::int32_t>(value) + 1;
+}
+
+} // namespace morse

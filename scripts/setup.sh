@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs, as root on Debian 12, every package that building, running and
+# testing the program needs. Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake pkg-config git
+    qt6-base-dev qt6-base-dev-tools
+    libpulse-dev libsndfile1-dev libgtest-dev
+    # run: the window font, the About box font, the audio client
+    fonts-cantarell fonts-dejavu-core libpulse0
+    # tests: display and audio servers, input and capture tools
+    xvfb x11-utils xauth pulseaudio pulseaudio-utils xdotool xclip
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+        missing+=("$p")
+    fi
+done
+
+if ((${#missing[@]})); then
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "setup: missing packages: ${missing[*]}; run as root to install them" >&2
+        exit 1
+    fi
+    echo "setup: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "sound/player.h"
+
+#include <string>
+#include <vector>
+
+// Stands in for the sound layer: remembers what was asked to play, in order.
+class RecordingPlayer : public sound::Player {
+public:
+    void play(std::string_view bareName) override { played.emplace_back(bareName); }
+    std::vector<std::string> played;
+};
