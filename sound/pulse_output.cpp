@@ -1,0 +1,261 @@
+#include "pulse_output.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+
+namespace sound {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A server that has gone away is asked again no more often than this.
+constexpr auto kReconnectInterval = 1s;
+// A play still waiting for its stream after this long would come too late to make sense.
+constexpr auto kStaleAfter = 1s;
+// The server keeps this much queued while a recording plays; it only bounds
+// how long we may be late feeding it, since a cut-off flushes the queue.
+constexpr pa_usec_t kTargetLatencyUs = 200'000;
+// Written at once on a play, so short recordings go out whole in one message.
+constexpr pa_usec_t kFirstWriteUs = 1'000'000;
+constexpr const char *kAlertSample = "bell-window-system";
+
+pa_sample_format_t paFormat(SampleFormat format) {
+    switch (format) {
+    case SampleFormat::U8:
+        return PA_SAMPLE_U8;
+    case SampleFormat::S16:
+        return PA_SAMPLE_S16LE;
+    case SampleFormat::S24:
+        return PA_SAMPLE_S24LE;
+    case SampleFormat::S32:
+        return PA_SAMPLE_S32LE;
+    case SampleFormat::F32:
+        return PA_SAMPLE_FLOAT32LE;
+    }
+    return PA_SAMPLE_INVALID;
+}
+
+void release(pa_operation *operation) {
+    if (operation)
+        pa_operation_unref(operation);
+}
+
+} // namespace
+
+class PulseOutput::Lock {
+public:
+    explicit Lock(pa_threaded_mainloop *loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~Lock() { pa_threaded_mainloop_unlock(loop_); }
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+private:
+    pa_threaded_mainloop *loop_;
+};
+
+PulseOutput::PulseOutput() {
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_)
+        return;
+    if (pa_threaded_mainloop_start(loop_) < 0) {
+        pa_threaded_mainloop_free(loop_);
+        loop_ = nullptr;
+        return;
+    }
+    Lock lock(loop_);
+    connect();
+}
+
+PulseOutput::~PulseOutput() {
+    if (!loop_)
+        return;
+    // With the loop thread gone no callback can run, so teardown needs no lock.
+    pa_threaded_mainloop_stop(loop_);
+    dropStream();
+    dropContext();
+    pa_threaded_mainloop_free(loop_);
+}
+
+void PulseOutput::start(std::shared_ptr<const Recording> recording) {
+    if (!loop_)
+        return;
+    Lock lock(loop_);
+    current_ = std::move(recording);
+    requestedAt_ = Clock::now();
+    begun_ = false;
+    wantStream({current_->format, current_->rate, current_->channels});
+    if (streamReady())
+        beginCurrent();
+}
+
+void PulseOutput::stop() {
+    if (!loop_)
+        return;
+    Lock lock(loop_);
+    current_.reset();
+    if (streamReady())
+        release(pa_stream_flush(stream_, nullptr, nullptr));
+}
+
+void PulseOutput::alert() {
+    if (!loop_)
+        return;
+    Lock lock(loop_);
+    current_.reset();
+    if (!contextReady())
+        return;
+    if (streamReady())
+        release(pa_stream_flush(stream_, nullptr, nullptr));
+    // Fails quietly where the server has no such sample cached.
+    release(
+        pa_context_play_sample(context_, kAlertSample, nullptr, PA_VOLUME_NORM, nullptr, nullptr));
+}
+
+void PulseOutput::prepare(const Recording &layout) {
+    if (!loop_)
+        return;
+    Lock lock(loop_);
+    wantStream({layout.format, layout.rate, layout.channels});
+}
+
+bool PulseOutput::contextReady() {
+    if (context_) {
+        const pa_context_state_t state = pa_context_get_state(context_);
+        if (state == PA_CONTEXT_READY)
+            return true;
+        if (PA_CONTEXT_IS_GOOD(state))
+            return false; // still connecting
+    }
+    connect();
+    return false;
+}
+
+void PulseOutput::connect() {
+    const Clock::time_point now = Clock::now();
+    if (lastConnect_ && now - *lastConnect_ < kReconnectInterval)
+        return;
+    lastConnect_ = now;
+    dropStream();
+    dropContext();
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Morse quiz");
+    if (!context_)
+        return;
+    pa_context_set_state_callback(context_, &PulseOutput::onContextState, this);
+    // Asynchronous: the answer comes to onContextState on the loop thread.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        dropContext();
+}
+
+void PulseOutput::dropContext() {
+    if (!context_)
+        return;
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+}
+
+void PulseOutput::dropStream() {
+    if (!stream_)
+        return;
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+    streamLayout_.reset();
+}
+
+void PulseOutput::wantStream(const Layout &layout) {
+    wanted_ = layout;
+    if (contextReady())
+        openStream();
+}
+
+void PulseOutput::openStream() {
+    if (!wanted_)
+        return;
+    if (stream_ && streamLayout_ == wanted_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
+        return;
+    dropStream();
+    const pa_sample_spec spec{paFormat(wanted_->format), wanted_->rate,
+                              static_cast<std::uint8_t>(wanted_->channels)};
+    pa_channel_map map;
+    if (!pa_sample_spec_valid(&spec) ||
+        !pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX))
+        return;
+    stream_ = pa_stream_new(context_, "Morse", &spec, &map);
+    if (!stream_)
+        return;
+    streamLayout_ = wanted_;
+    pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
+    pa_stream_set_write_callback(stream_, &PulseOutput::onWritable, this);
+    const auto minus1 = static_cast<std::uint32_t>(-1);
+    const pa_buffer_attr attr{minus1,
+                              static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec)),
+                              minus1, minus1, minus1};
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) <
+        0)
+        dropStream();
+}
+
+bool PulseOutput::streamReady() const {
+    return stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+void PulseOutput::beginCurrent() {
+    if (!current_ || begun_ || !streamLayout_ ||
+        *streamLayout_ != Layout{current_->format, current_->rate, current_->channels})
+        return;
+    if (Clock::now() - requestedAt_ > kStaleAfter) {
+        current_.reset();
+        return;
+    }
+    begun_ = true;
+    written_ = 0;
+    release(pa_stream_flush(stream_, nullptr, nullptr));
+    feed(pa_usec_to_bytes(kFirstWriteUs, pa_stream_get_sample_spec(stream_)));
+}
+
+void PulseOutput::feed(std::size_t limit) {
+    if (!current_ || !begun_)
+        return;
+    const std::size_t frame = current_->frameBytes();
+    const std::size_t count = std::min(current_->bytes.size() - written_, limit / frame * frame);
+    if (count > 0) {
+        // libpulse copies the bytes, so the recording may go away at any time after.
+        pa_stream_write(stream_, current_->bytes.data() + written_, count, nullptr, 0,
+                        PA_SEEK_RELATIVE);
+        written_ += count;
+    }
+    if (written_ == current_->bytes.size()) {
+        // The last bytes may sit below the prebuffer mark; start them anyway.
+        release(pa_stream_trigger(stream_, nullptr, nullptr));
+        current_.reset();
+    }
+}
+
+void PulseOutput::onContextState(pa_context *context, void *self) {
+    auto *out = static_cast<PulseOutput *>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY) {
+        out->openStream();
+    } else if (!PA_CONTEXT_IS_GOOD(state)) {
+        // The server went away; a later play connects again.
+        out->dropStream();
+    }
+}
+
+void PulseOutput::onStreamState(pa_stream *stream, void *self) {
+    auto *out = static_cast<PulseOutput *>(self);
+    if (pa_stream_get_state(stream) == PA_STREAM_READY)
+        out->beginCurrent();
+}
+
+void PulseOutput::onWritable(pa_stream *, std::size_t bytes, void *self) {
+    static_cast<PulseOutput *>(self)->feed(bytes);
+}
+
+} // namespace sound

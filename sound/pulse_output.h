@@ -1,0 +1,69 @@
+#pragma once
+
+#include "sound_output.h"
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+namespace sound {
+
+// Plays through the desktop's PulseAudio (or PipeWire) server with one stream
+// that stays connected between recordings, so a play is a flush and a write.
+// Never starts a server; without one it stays silent and tries again later.
+class PulseOutput : public SoundOutput {
+public:
+    PulseOutput();
+    ~PulseOutput() override;
+    PulseOutput(const PulseOutput &) = delete;
+    PulseOutput &operator=(const PulseOutput &) = delete;
+
+    void start(std::shared_ptr<const Recording> recording) override;
+    void stop() override;
+    void alert() override;
+    void prepare(const Recording &layout) override;
+
+private:
+    class Lock;
+    using Clock = std::chrono::steady_clock;
+    struct Layout {
+        SampleFormat format;
+        std::uint32_t rate;
+        std::uint16_t channels;
+        bool operator==(const Layout &) const = default;
+    };
+
+    // All below run with the mainloop locked.
+    bool contextReady();
+    void connect();
+    void dropContext();
+    void dropStream();
+    void wantStream(const Layout &layout);
+    void openStream();
+    bool streamReady() const;
+    void beginCurrent();
+    void feed(std::size_t limit);
+
+    static void onContextState(pa_context *context, void *self);
+    static void onStreamState(pa_stream *stream, void *self);
+    static void onWritable(pa_stream *stream, std::size_t bytes, void *self);
+
+    pa_threaded_mainloop *loop_ = nullptr;
+    pa_context *context_ = nullptr;
+    pa_stream *stream_ = nullptr;
+    std::optional<Layout> wanted_;
+    std::optional<Layout> streamLayout_;
+    std::optional<Clock::time_point> lastConnect_;
+
+    std::shared_ptr<const Recording> current_;
+    Clock::time_point requestedAt_;
+    std::size_t written_ = 0;
+    bool begun_ = false;
+};
+
+} // namespace sound

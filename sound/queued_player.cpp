@@ -1,0 +1,106 @@
+#include "queued_player.h"
+
+#include <cstdio>
+
+namespace sound {
+
+namespace {
+
+void report(std::string_view name, LoadError error) {
+    const std::string_view why = describe(error);
+    std::fprintf(stderr, "sound: cannot play \"%.*s\": %.*s\n", static_cast<int>(name.size()),
+                 name.data(), static_cast<int>(why.size()), why.data());
+}
+
+} // namespace
+
+QueuedPlayer::QueuedPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output)
+    : locator_(std::move(locator)), output_(std::move(output)), loader_(&QueuedPlayer::run, this) {}
+
+QueuedPlayer::~QueuedPlayer() {
+    {
+        std::lock_guard lock(mutex_);
+        quitting_ = true;
+    }
+    wake_.notify_one();
+    loader_.join();
+}
+
+void QueuedPlayer::play(std::string_view bareName) {
+    {
+        std::lock_guard lock(mutex_);
+        pendingPlay_.emplace(bareName);
+        ++generation_;
+    }
+    wake_.notify_one();
+}
+
+void QueuedPlayer::preload(const std::vector<std::string> &bareNames) {
+    {
+        std::lock_guard lock(mutex_);
+        pendingPreloads_.insert(pendingPreloads_.end(), bareNames.begin(), bareNames.end());
+    }
+    wake_.notify_one();
+}
+
+bool QueuedPlayer::superseded(std::uint64_t generation) {
+    std::lock_guard lock(mutex_);
+    return generation != generation_ || quitting_;
+}
+
+void QueuedPlayer::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return quitting_ || pendingPlay_ || !pendingPreloads_.empty(); });
+        if (quitting_)
+            return;
+        // A play always goes before warming the cache.
+        if (pendingPlay_) {
+            const std::string name = std::move(*pendingPlay_);
+            pendingPlay_.reset();
+            const std::uint64_t generation = generation_;
+            lock.unlock();
+            playNow(name, generation);
+        } else {
+            const std::string name = std::move(pendingPreloads_.front());
+            pendingPreloads_.pop_front();
+            lock.unlock();
+            preloadNow(name);
+        }
+        lock.lock();
+    }
+}
+
+void QueuedPlayer::playNow(const std::string &name, std::uint64_t generation) {
+    const std::optional<std::filesystem::path> path = locator_.locate(name);
+    if (!path) {
+        report(name, LoadError::Missing);
+        output_->alert();
+        return;
+    }
+    // Reading a big file takes a while; the old sound must not go on meanwhile.
+    const LoadResult loaded = cache_.load(*path, [this] { output_->stop(); });
+    // A newer play came in while this one was read: that one wins.
+    if (superseded(generation))
+        return;
+    if (!loaded.recording) {
+        report(name, loaded.error);
+        output_->alert();
+        return;
+    }
+    prepared_ = true;
+    output_->start(loaded.recording);
+}
+
+void QueuedPlayer::preloadNow(const std::string &name) {
+    const std::optional<std::filesystem::path> path = locator_.locate(name);
+    if (!path)
+        return;
+    const LoadResult loaded = cache_.load(*path);
+    if (loaded.recording && !prepared_) {
+        prepared_ = true;
+        output_->prepare(*loaded.recording);
+    }
+}
+
+} // namespace sound

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "recording_cache.h"
+#include "sound/player.h"
+#include "sound_locator.h"
+#include "sound_output.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sound {
+
+// A Player whose play() only leaves a note for its loader thread, so the
+// caller never waits on a disk or the audio server. Plays that pile up while
+// the loader is busy collapse into the newest one.
+class QueuedPlayer : public Player {
+public:
+    QueuedPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output);
+    ~QueuedPlayer() override;
+    QueuedPlayer(const QueuedPlayer &) = delete;
+    QueuedPlayer &operator=(const QueuedPlayer &) = delete;
+
+    void play(std::string_view bareName) override;
+    // Decodes these recordings in the background so their first play is quick.
+    void preload(const std::vector<std::string> &bareNames);
+
+private:
+    void run();
+    void playNow(const std::string &name, std::uint64_t generation);
+    void preloadNow(const std::string &name);
+    bool superseded(std::uint64_t generation);
+
+    SoundLocator locator_;
+    std::unique_ptr<SoundOutput> output_;
+    RecordingCache cache_;  // loader thread only
+    bool prepared_ = false; // loader thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<std::string> pendingPlay_;
+    std::deque<std::string> pendingPreloads_;
+    std::uint64_t generation_ = 0;
+    bool quitting_ = false;
+
+    std::thread loader_; // last: starts once everything above exists
+};
+
+} // namespace sound

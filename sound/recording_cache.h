@@ -1,0 +1,46 @@
+#pragma once
+
+#include "sound_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace sound {
+
+struct LoadResult {
+    std::shared_ptr<const Recording> recording;
+    LoadError error = LoadError::None;
+};
+
+// Decoded recordings by path, kept while the file's size and mtime stay the
+// same. Holds at most a byte budget; the least recently used go first.
+class RecordingCache {
+public:
+    explicit RecordingCache(std::uint64_t budgetBytes = 4 * kMaxSoundFileBytes)
+        : budget_(budgetBytes) {}
+
+    // beforeRead runs only when the file must be read from disk, i.e. when
+    // this call may take a while.
+    LoadResult load(const std::filesystem::path &path,
+                    const std::function<void()> &beforeRead = {});
+
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const Recording> recording;
+        std::uint64_t lastUse = 0;
+    };
+    void evictOverBudget();
+
+    std::map<std::filesystem::path, Entry> entries_;
+    std::uint64_t budget_;
+    std::uint64_t held_ = 0;
+    std::uint64_t clock_ = 0;
+};
+
+} // namespace sound

@@ -1,0 +1,56 @@
+#include "sound_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sound {
+
+SoundFile::SoundFile(const std::filesystem::path &path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) {
+        error_ = errno == ENOENT || errno == ENOTDIR ? LoadError::Missing : LoadError::Unreadable;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        error_ = LoadError::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        error_ = LoadError::NotRegular;
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxSoundFileBytes) {
+        error_ = LoadError::TooLarge;
+    } else {
+        stamp_ = {static_cast<std::uint64_t>(st.st_size),
+                  static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                      st.st_mtim.tv_nsec};
+    }
+}
+
+SoundFile::~SoundFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+WavResult SoundFile::read() {
+    if (error_ != LoadError::None)
+        return {std::nullopt, error_};
+    // A file that grew since fstat is read only as far as it was then; one that
+    // shrank ends where the data ends.
+    std::vector<std::byte> bytes(stamp_.size);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd_, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {std::nullopt, LoadError::Unreadable};
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return parseWav(std::move(bytes));
+}
+
+} // namespace sound

@@ -1,0 +1,36 @@
+#include "sound_locator.h"
+
+#include <system_error>
+
+namespace sound {
+
+bool isBareName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+SoundLocator SoundLocator::standard() {
+    std::vector<std::filesystem::path> dirs;
+    std::error_code error;
+    // An empty entry means "the working directory at the time of the lookup".
+    dirs.emplace_back();
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        dirs.push_back(exe.parent_path());
+    dirs.emplace_back(MORSEQUIZ_SOUNDS_DIR);
+    return SoundLocator(std::move(dirs));
+}
+
+std::optional<std::filesystem::path> SoundLocator::locate(std::string_view bareName) const {
+    if (!isBareName(bareName))
+        return std::nullopt;
+    for (const std::filesystem::path &dir : dirs_) {
+        std::filesystem::path candidate = dir / bareName;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace sound
