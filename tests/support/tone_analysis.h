@@ -1,0 +1,36 @@
+#pragma once
+
+#include "morse/morse_timing.h"
+
+#include <string>
+#include <vector>
+
+namespace toneanalysis {
+
+struct Segment {
+    double start; // seconds
+    double end;
+};
+
+// The on-intervals of a keyed tone of any frequency. The envelope is the rectified signal averaged
+// over a whole number of the tone's half periods, thresholded with hysteresis around half its
+// peak; edges are the half-amplitude points, so an element of nominal length L with centred
+// raised-cosine edges measures L. Empty for silence.
+std::vector<Segment> findToneSegments(const std::vector<float> &samples, int sampleRate);
+
+// The text that the segments key, with dots and dashes told apart at two dots and gaps judged
+// against the given timing (midway between the kinds of gap); lower case, words separated by
+// one space. Empty when the segments do not read as Morse code.
+std::string decodeMorse(const std::vector<Segment> &segments, const morseaudio::Timing &timing);
+// The same with the standard gaps of 3 and 7 dots.
+std::string decodeMorse(const std::vector<Segment> &segments, double dotSeconds);
+
+// Amplitude (full scale 1.0) of a tone of known frequency at each sample, from a least-squares
+// fit of a sine and a cosine over about half a period around it; follows ramps closely.
+std::vector<double> toneAmplitude(const std::vector<float> &samples, int sampleRate, double toneHz);
+
+// Where an envelope is at or above level, edges interpolated between samples.
+std::vector<Segment> intervalsAbove(const std::vector<double> &envelope, int sampleRate,
+                                    double level);
+
+} // namespace toneanalysis
