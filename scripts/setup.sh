@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake pkg-config git
-    qt6-base-dev qt6-base-dev-tools
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev
     libpulse-dev libsndfile1-dev libgtest-dev
     # run: the window font, the About box font, the audio client
     fonts-cantarell fonts-dejavu-core libpulse0

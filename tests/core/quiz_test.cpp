@@ -19,8 +19,12 @@ public:
     std::string entry, result, score;
 };
 
-std::string code(int index) { return std::string(morse::signAt(index)->code); }
-std::string wav(int index) { return std::string(morse::signAt(index)->soundFile); }
+std::string code(int index) {
+    return std::string(morse::signAt(index)->code);
+}
+std::string wav(int index) {
+    return std::string(morse::signAt(index)->soundFile);
+}
 std::string upper(std::string s) {
     for (char &c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -111,9 +115,16 @@ TEST_F(QuizTest, EntriesAreJudgedByteForByteAgainstTheCurrentSign) {
         bool right;
     };
     const std::vector<Case> cases{
-        {"q3xe", true},      {"Q3XE", false},  {" q3xe", false},        {"q3xe ", false},
-        {"", false},         {"q3x", false},   {"q3xe\n", false},       {"q3xu", false},
-        {"  ", false},       {"q3хе", false}, // Cyrillic х and е look alike but differ
+        {"q3xe", true},
+        {"Q3XE", false},
+        {" q3xe", false},
+        {"q3xe ", false},
+        {"", false},
+        {"q3x", false},
+        {"q3xe\n", false},
+        {"q3xu", false},
+        {"  ", false},
+        {"q3хе", false}, // Cyrillic х and е look alike but differ
         {std::string("q3xe\0", 5), false},
     };
     for (const Case &c : cases) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 TEST(SignDraw, FirstFortyDrawsFollowTheFixedOrder) {
-    const std::vector<int> expected{1, 1, 9, 3, 3, 7, 4, 2, 4, 5,  1, 5, 1, 9, 1, 3, 10, 4, 8, 4,
-                                    7, 9, 8, 4, 2, 4, 5, 3, 9, 3,  5, 2, 9, 3, 8, 10, 5, 9, 9, 1};
+    const std::vector<int> expected{1, 1, 9, 3, 3, 7, 4, 2, 4, 5, 1, 5, 1, 9, 1, 3,  10, 4, 8, 4,
+                                    7, 9, 8, 4, 2, 4, 5, 3, 9, 3, 5, 2, 9, 3, 8, 10, 5,  9, 9, 1};
     morse::SignDraw draw;
     std::vector<int> drawn;
     for (std::size_t i = 0; i < expected.size(); ++i)

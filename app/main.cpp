@@ -1,0 +1,29 @@
+#include "application.h"
+#include "core/sign_table.h"
+#include "sound/pulse_player.h"
+#include "startup_guard.h"
+#include "tsdiappform.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char **argv) {
+    // The program takes no arguments: not even Qt's own options may change it.
+    static int qtArgc = 1;
+    static char *qtArgv[] = {argc > 0 ? argv[0] : const_cast<char *>("morsequiz"), nullptr};
+
+    app::StartupGuard startupGuard;
+    app::Application application(qtArgc, qtArgv);
+    startupGuard.release();
+
+    sound::PulsePlayer player;
+    TSDIAppForm form(player);
+    form.show();
+
+    std::vector<std::string> recordings;
+    for (const morse::Sign &sign : morse::kSigns)
+        recordings.emplace_back(sign.soundFile);
+    player.preload(recordings);
+
+    return application.exec();
+}

@@ -1,0 +1,272 @@
+#include "application.h"
+#include "recording_player.h"
+#include "tsdiappform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+template <typename T> T *child(QWidget *form, const char *name) {
+    T *widget = form->findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        throw std::runtime_error(std::string("no widget ") + name);
+    return widget;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingPlayer player;
+    std::unique_ptr<TSDIAppForm> form;
+
+    QLineEdit *edit(const char *name) { return child<QLineEdit>(form.get(), name); }
+    QPushButton *button(const char *name) { return child<QPushButton>(form.get(), name); }
+    QWidget *focused() { return QApplication::focusWidget(); }
+
+    void typeAnswer(const QString &text) {
+        edit("Edit2")->setFocus(Qt::MouseFocusReason);
+        edit("Edit2")->selectAll();
+        QTest::keyClicks(edit("Edit2"), text);
+    }
+
+private slots:
+    void init() {
+        player.played.clear();
+        form = std::make_unique<TSDIAppForm>(player);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void showsTheQuizAtItsDesignedPlaces() {
+        if (form->screen()->logicalDotsPerInchY() != 96)
+            QSKIP("layout figures hold at 96 dpi");
+        QCOMPARE(form->windowTitle(), QString("SDI Application"));
+        struct Row {
+            const char *name;
+            QRect rect;
+            QString text;
+        };
+        const Row rows[] = {
+            {"Button1", {608, 352, 105, 41}, "ОК"},   {"Edit3", {584, 213, 129, 24}, ""},
+            {"Button3", {360, 192, 75, 25}, "старт"}, {"Edit4", {608, 150, 121, 24}, ""},
+            {"Edit2", {264, 344, 81, 24}, ""},
+        };
+        for (const Row &row : rows) {
+            QWidget *w = child<QWidget>(form.get(), row.name);
+            QCOMPARE(w->geometry(), row.rect);
+            QCOMPARE(w->property("text").toString(), row.text);
+        }
+        const struct {
+            const char *name;
+            QPoint topLeft;
+            QString text;
+        } labels[] = {
+            {"Label1", {216, 48}, "ТЕСТ АЗБУКИ МОРЗЕ (ПОЗЫВНЫЕ-1)"},
+            {"Label2", {185, 347}, "ЗНАК ?"},
+            {"Label3", {488, 216}, "РЕЗУЛЬТАТ"},
+            {"Label4", {464, 153}, "№теста   -ошибок"},
+            {"Label5",
+             {216, 104},
+             "Вначале жмем  старт, потом вводим(мелкими) ответ где (ЗНАК ?)и кнопку ОК."},
+        };
+        for (const auto &label : labels) {
+            QLabel *l = child<QLabel>(form.get(), label.name);
+            QCOMPARE(l->pos(), label.topLeft);
+            QCOMPARE(l->text(), label.text);
+            QCOMPARE(l->height(), 16); // the line height of the window font
+            // Sized to its text (the label rounds the text's advance up to whole pixels).
+            QVERIFY(std::abs(l->width() - l->fontMetrics().horizontalAdvance(label.text)) <= 1);
+        }
+        QVERIFY(child<QLabel>(form.get(), "Label5")->font().italic());
+        QVERIFY(!child<QLabel>(form.get(), "Label1")->font().italic());
+
+        // The client area below the menu bar, holding the toolbar and status bar.
+        QWidget *client = form->centralWidget();
+        QCOMPARE(client->pos().x(), 0);
+        QCOMPARE(client->width(), 818);
+        QCOMPARE(client->height() + form->statusBar()->height(), 510);
+        QCOMPARE(form->statusBar()->height(), 19);
+        QCOMPARE(child<QToolBar>(form.get(), "ToolBar1")->geometry(), QRect(0, 0, 818, 30));
+    }
+
+    void resizingKeepsControlsInPlaceAndStretchesTheBars() {
+        const QRect okBefore = button("Button1")->geometry();
+        const QRect entryBefore = edit("Edit2")->geometry();
+        for (const QSize size : {QSize(300, 200), QSize(1200, 900)}) {
+            form->resize(size);
+            QCoreApplication::processEvents();
+            QCOMPARE(button("Button1")->geometry(), okBefore);
+            QCOMPARE(edit("Edit2")->geometry(), entryBefore);
+            QCOMPARE(child<QToolBar>(form.get(), "ToolBar1")->width(), form->width());
+            QCOMPARE(form->statusBar()->width(), form->width());
+            QCOMPARE(form->statusBar()->height(), 19);
+            QCOMPARE(child<QToolBar>(form.get(), "ToolBar1")->height(), 30);
+        }
+    }
+
+    void workedRunThroughTheWidgets() {
+        const QString wrong = QString::fromUtf8("Неверно");
+        struct Step {
+            bool start;
+            QString entry;
+            QString verdict;
+            QString score;
+            const char *plays;
+        };
+        const Step steps[] = {
+            {true, "", "", "", "q3xe.wav"},
+            {false, "q3xe", "ok", "1 -0", "q3xe.wav"},
+            {false, " ", "ok", "2 -0", "q3xe.wav"},
+            {false, "q3xe", "ok", "3 -0", "q3xj.wav"},
+            {false, "Q3XJ", wrong, "4 -1", "q3xi.wav"},
+            {false, "", wrong, "5 -2", "q3xi.wav"},
+            {false, "q3xi ", wrong, "6 -3", "q3xg.wav"},
+            {true, "", wrong, "6 -3", "q3xe.wav"},
+            {false, " ", wrong, "1 -1", "q3xy.wav"},
+            {false, "q3xy", "ok", "2 -1", "q3xu.wav"},
+        };
+        for (const Step &step : steps) {
+            player.played.clear();
+            if (step.start) {
+                QTest::mouseClick(button("Button3"), Qt::LeftButton);
+                QCOMPARE(focused(), button("Button3"));
+            } else {
+                typeAnswer(step.entry);
+                QTest::mouseClick(button("Button1"), Qt::LeftButton);
+                QCOMPARE(focused(), button("Button1"));
+                QCOMPARE(edit("Edit2")->text(), QString());
+            }
+            QCOMPARE(edit("Edit3")->text(), step.verdict);
+            QCOMPARE(edit("Edit4")->text(), step.score);
+            QCOMPARE(player.played, std::vector<std::string>{step.plays});
+        }
+    }
+
+    void focusStartsOnOkAndTabCycles() {
+        QCOMPARE(focused(), button("Button1"));
+        const char *cycle[] = {"Edit3", "Button3", "Edit4", "Edit2", "Button1"};
+        for (const char *name : cycle) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            QCOMPARE(focused()->objectName(), QString(name));
+        }
+        QTest::keyClick(focused(), Qt::Key_Backtab);
+        QCOMPARE(focused(), static_cast<QWidget *>(edit("Edit2")));
+    }
+
+    void enterAndSpaceOnButtonsClickThem() {
+        QTest::keyClick(focused(), Qt::Key_Return); // OK before any Start
+        QCOMPARE(edit("Edit4")->text(), QString("1 -1"));
+        QTest::keyClick(focused(), Qt::Key_Space);
+        QCOMPARE(edit("Edit4")->text(), QString("2 -2"));
+        QTest::keyClick(focused(), Qt::Key_Enter);
+        QCOMPARE(edit("Edit4")->text(), QString("3 -3"));
+        QCOMPARE(player.played.size(), std::size_t(3));
+
+        button("Button3")->setFocus(Qt::TabFocusReason);
+        player.played.clear();
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCOMPARE(player.played, std::vector<std::string>{"q3xe.wav"});
+    }
+
+    void enterInTheEntryFieldPressesNothing() {
+        typeAnswer("q3xe");
+        QTest::keyClick(edit("Edit2"), Qt::Key_Return);
+        QTest::keyClick(edit("Edit2"), Qt::Key_Escape);
+        QCOMPARE(edit("Edit2")->text(), QString("q3xe"));
+        QCOMPARE(edit("Edit4")->text(), QString());
+        QVERIFY(player.played.empty());
+    }
+
+    void onlyTheEntryFieldSelectsOnKeyboardEntry() {
+        for (const char *name : {"Edit2", "Edit3", "Edit4"})
+            edit(name)->setText("abc");
+        const struct {
+            const char *name;
+            bool selectsAll;
+        } cases[] = {{"Edit2", true}, {"Edit3", false}, {"Edit4", false}};
+        for (const auto &c : cases) {
+            // Reach the field by Tab from the control before it in the cycle.
+            button("Button1")->setFocus(Qt::OtherFocusReason);
+            while (focused() != edit(c.name))
+                QTest::keyClick(focused(), Qt::Key_Tab);
+            QCOMPARE(edit(c.name)->selectedText(), c.selectsAll ? QString("abc") : QString());
+        }
+        button("Button1")->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(edit("Edit2"), Qt::LeftButton, {}, QPoint(5, 12));
+        QCOMPARE(focused(), static_cast<QWidget *>(edit("Edit2")));
+        QCOMPARE(edit("Edit2")->selectedText(), QString());
+    }
+
+    void longAndStrangeEntriesAreJudgedWrong() {
+        const QString huge(1 << 20, QChar('q'));
+        edit("Edit2")->setText(huge);
+        QCOMPARE(edit("Edit2")->text().size(), huge.size()); // no length limit
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        edit("Edit2")->setText(QString::fromUtf8("\x01\t\xd0\x96 q3xe"));
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QCOMPARE(edit("Edit3")->text(), QString::fromUtf8("Неверно"));
+        QCOMPARE(edit("Edit4")->text(), QString("2 -2"));
+    }
+
+    void errorInAHandlerIsShownAndTheProgramGoesOn() {
+        auto *application = qobject_cast<app::Application *>(QCoreApplication::instance());
+        QVERIFY(application);
+        QString shown;
+        const auto connection =
+            connect(application, &app::Application::errorShown, this, [&](const QString &m) {
+                shown = m;
+                // Close the error box that is about to open.
+                QTimer::singleShot(0, [] {
+                    if (QWidget *box = QApplication::activeModalWidget())
+                        box->close();
+                });
+            });
+        QObject thrower;
+        connect(&thrower, &QObject::objectNameChanged, [] { throw std::runtime_error("boom"); });
+        QTimer::singleShot(0, &thrower, [&] { thrower.setObjectName("x"); });
+        QTRY_COMPARE(shown, QString("boom"));
+        disconnect(connection);
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QCOMPARE(player.played, std::vector<std::string>{"q3xe.wav"});
+    }
+
+    void scalesTo120Dpi() {
+        if (form->screen()->logicalDotsPerInchY() != 120)
+            QSKIP("needs a 120 dpi screen (see offscreen-120dpi.json)");
+        // 13 px at 96 dpi becomes 16 px, whose line height sets the layout's scale.
+        QCOMPARE(form->font().pixelSize(), 16);
+        const int lineHeight = form->fontMetrics().height();
+        auto scaled = [&](int v) { return (v * lineHeight * 2 + 16) / 32; };
+        QCOMPARE(button("Button1")->geometry().topLeft(), QPoint(scaled(608), scaled(352)));
+        QCOMPARE(button("Button1")->geometry().bottomRight(),
+                 QPoint(scaled(608 + 105) - 1, scaled(352 + 41) - 1));
+        QCOMPARE(form->centralWidget()->width(), scaled(818));
+        QCOMPARE(form->centralWidget()->height() + form->statusBar()->height(), scaled(510));
+        QCOMPARE(form->statusBar()->height(), 19);
+        QCOMPARE(child<QToolBar>(form.get(), "ToolBar1")->height(), 30);
+    }
+};
+
+int main(int argc, char **argv) {
+    app::Application application(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_test.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/quiz_fields.h"
+
+class QLineEdit;
+
+namespace ui {
+
+// Lets the quiz read and write the window's entry, result and score fields.
+class LineEditQuizFields : public morse::QuizFields {
+public:
+    LineEditQuizFields(QLineEdit *entry, QLineEdit *result, QLineEdit *score)
+        : entry_(entry), result_(result), score_(score) {}
+
+    std::string entryText() const override;
+    void setEntryText(const std::string &text) override;
+    void setResultText(const std::string &text) override;
+    void setScoreText(const std::string &text) override;
+
+private:
+    QLineEdit *entry_;
+    QLineEdit *result_;
+    QLineEdit *score_;
+};
+
+} // namespace ui

@@ -1,0 +1,12 @@
+#include "window_font.h"
+
+namespace ui {
+
+QFont windowFont() {
+    QFont font(QStringLiteral("Cantarell"));
+    font.setPixelSize(13);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace ui

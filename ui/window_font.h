@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QFont>
+
+namespace ui {
+
+// The main window's font: a 13-pixel face whose lines are 16 pixels high, the
+// measures the window's layout was designed around. Named explicitly, since
+// the desktop's default sans changes with whatever fonts are installed.
+QFont windowFont();
+
+} // namespace ui
