@@ -25,8 +25,12 @@ std::optional<std::filesystem::path> SoundLocator::locate(std::string_view bareN
     if (!isBareName(bareName))
         return std::nullopt;
     for (const std::filesystem::path &dir : dirs_) {
-        std::filesystem::path candidate = dir / bareName;
         std::error_code error;
+        // Absolute, so the cache and later opens do not depend on the working directory.
+        const std::filesystem::path base = dir.empty() ? std::filesystem::current_path(error) : dir;
+        if (error)
+            continue;
+        std::filesystem::path candidate = base / bareName;
         if (std::filesystem::is_regular_file(candidate, error))
             return candidate;
     }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "sound_output.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Stands in for the audio server: notes every call, telling recordings apart
+// by their sample rate. One chosen start() can be held, as a slow server would.
+class FakeOutput : public sound::SoundOutput {
+public:
+    void start(std::shared_ptr<const sound::Recording> recording) override {
+        std::unique_lock lock(mutex_);
+        note(lock, "start " + std::to_string(recording->rate));
+        if (++starts_ == holdStart_)
+            changed_.wait(lock, [this] { return released_; });
+    }
+    void stop() override { noteLocked("stop"); }
+    void alert() override { noteLocked("alert"); }
+    void prepare(const sound::Recording &layout) override {
+        noteLocked("prepare " + std::to_string(layout.rate));
+    }
+
+    // The n-th call of start() (counting from 1) waits until release().
+    void holdStart(std::size_t n) {
+        std::lock_guard lock(mutex_);
+        holdStart_ = n;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    // The calls so far, once there are at least count of them (or after 5 s).
+    std::vector<std::string> waitFor(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return events_.size() >= count; });
+        return events_;
+    }
+
+private:
+    void note(std::unique_lock<std::mutex> &, std::string event) {
+        events_.push_back(std::move(event));
+        changed_.notify_all();
+    }
+    void noteLocked(std::string event) {
+        std::unique_lock lock(mutex_);
+        note(lock, std::move(event));
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> events_;
+    std::size_t starts_ = 0;
+    std::size_t holdStart_ = 0;
+    bool released_ = false;
+};

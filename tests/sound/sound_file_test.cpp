@@ -1,0 +1,131 @@
+#include "recording_cache.h"
+#include "temp_dir.h"
+#include "wav_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using sound::LoadError;
+
+namespace {
+
+struct FileCase {
+    const char *name;
+    std::function<void(const std::filesystem::path &)> make;
+    LoadError error;
+    friend void PrintTo(const FileCase &c, std::ostream *out) { *out << c.name; }
+};
+
+void writeBytes(const std::filesystem::path &path, const std::vector<std::byte> &bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A sparse file: its size is real, its blocks are not, so the test stays cheap.
+void makeSized(const std::filesystem::path &path, std::uint64_t size) {
+    writeBytes(path, wavBytes({}));
+    std::filesystem::resize_file(path, size);
+}
+
+class SoundFileRead : public testing::TestWithParam<FileCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(SoundFileRead, GivesADefinedAnswer) {
+    const FileCase &c = GetParam();
+    const std::filesystem::path path = dir / "sound.wav";
+    if (c.make)
+        c.make(path);
+    sound::RecordingCache cache;
+    const sound::LoadResult result = cache.load(path);
+    EXPECT_EQ(result.error, c.error) << sound::describe(result.error);
+    EXPECT_EQ(result.recording != nullptr, c.error == LoadError::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disk, SoundFileRead,
+    testing::Values(
+        FileCase{"valid", [](const auto &p) { writeBytes(p, wavBytes({})); }, LoadError::None},
+        FileCase{"missing", nullptr, LoadError::Missing},
+        FileCase{"empty", [](const auto &p) { writeBytes(p, {}); }, LoadError::NotWav},
+        FileCase{"truncated_header",
+                 [](const auto &p) {
+                     writeBytes(p, {std::byte{'R'}, std::byte{'I'}});
+                 },
+                 LoadError::NotWav},
+        FileCase{"directory", [](const auto &p) { std::filesystem::create_directory(p); },
+                 LoadError::NotRegular},
+        // Opening a FIFO without a writer would block for good without O_NONBLOCK.
+        FileCase{"fifo", [](const auto &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                 LoadError::NotRegular},
+        FileCase{"large_within_the_limit", [](const auto &p) { makeSized(p, 1 << 20); },
+                 LoadError::None},
+        FileCase{"100_mb", [](const auto &p) { makeSized(p, 100ull << 20); }, LoadError::TooLarge},
+        FileCase{"one_byte_over_the_limit",
+                 [](const auto &p) { makeSized(p, sound::kMaxSoundFileBytes + 1); },
+                 LoadError::TooLarge}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class RecordingCacheTest : public testing::Test {
+protected:
+    // Loads the file and tells whether it had to be read from disk.
+    std::pair<sound::LoadResult, bool> load() {
+        bool read = false;
+        sound::LoadResult result = cache.load(path, [&] { read = true; });
+        return {result, read};
+    }
+
+    TempDir dir;
+    std::filesystem::path path = dir.write("a.wav", wavBytes({.dataBytes = 64}));
+    sound::RecordingCache cache;
+};
+
+TEST_F(RecordingCacheTest, ReadsOnceWhileTheFileStaysTheSame) {
+    const auto [first, firstRead] = load();
+    const auto [second, secondRead] = load();
+    EXPECT_TRUE(firstRead);
+    EXPECT_FALSE(secondRead);
+    EXPECT_EQ(first.recording, second.recording);
+}
+
+TEST_F(RecordingCacheTest, ReadsAgainWhenTheFileChanges) {
+    load();
+    writeBytes(path, wavBytes({.dataBytes = 128}));
+    const auto [changed, read] = load();
+    EXPECT_TRUE(read);
+    ASSERT_TRUE(changed.recording);
+    EXPECT_EQ(changed.recording->bytes.size(), 128u);
+}
+
+TEST_F(RecordingCacheTest, ForgetsAFileThatWentAway) {
+    load();
+    std::filesystem::remove(path);
+    EXPECT_EQ(load().first.error, LoadError::Missing);
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST(RecordingCacheBudget, DropsTheLeastRecentlyUsedOverBudget) {
+    TempDir dir;
+    sound::RecordingCache cache(200);
+    const auto a = dir.write("a.wav", wavBytes({.dataBytes = 100}));
+    const auto b = dir.write("b.wav", wavBytes({.dataBytes = 100}));
+    const auto c = dir.write("c.wav", wavBytes({.dataBytes = 100}));
+    cache.load(a);
+    cache.load(b);
+    cache.load(a); // b is now the oldest
+    cache.load(c);
+    EXPECT_EQ(cache.size(), 2u);
+    bool read = false;
+    cache.load(a, [&] { read = true; });
+    EXPECT_FALSE(read);
+    cache.load(b, [&] { read = true; });
+    EXPECT_TRUE(read);
+}
+
+} // namespace
