@@ -1,0 +1,119 @@
+#include "taboutbox.h"
+
+#include "form_scaling.h"
+#include "ui_aboutbox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// A face with the measures the layout was drawn around: lines 16 pixels high at
+// a character height of 14 pixels, 13 at 11.
+QFont aboutFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// A window without an icon of its own would show its parent's or the application's.
+QIcon blankIcon() {
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+// The outer frame is known only once the window manager has framed the window;
+// until then the main window's frame is the best guess at it.
+QMargins frameMargins(const QWidget *box, const QWidget *anchor) {
+    QMargins margins = box->windowHandle() ? box->windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull() && anchor && anchor->windowHandle())
+        margins = anchor->windowHandle()->frameMargins();
+    return margins;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::AboutBox>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(blankIcon());
+    setFont(aboutFont());
+    QPalette colours = palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        colours.setColor(role, Qt::black);
+    setPalette(colours);
+    scaleToDisplay();
+
+    connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::accept);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::setVisible(bool visible) {
+    // Only the first showing is centred; later ones open where the box was left.
+    if (visible && !placed_) {
+        centreOnScreen();
+        placed_ = true;
+    }
+    if (visible)
+        ui->OKButton->setFocus(Qt::OtherFocusReason);
+    QDialog::setVisible(visible);
+}
+
+// Every close request from the window system ends up here.
+void TAboutBox::reject() {
+    done(kClosedByWindow);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent *event) {
+    // The box has no cancel button, so Escape closes nothing.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    // Without a window manager nobody else turns Alt+F4 into a close request.
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TAboutBox::scaleToDisplay() {
+    const QScreen *screen = this->screen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : kDesignDpi;
+    const ui::LayoutScale scale = ui::scaleFontToDisplay(this, kDesignDpi, kDesignLineHeight, dpi);
+
+    QList<QWidget *> controls{ui->Panel1, ui->OKButton};
+    controls += ui->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    ui::scaleControls(controls, scale);
+    ui::fitLabelsToText(ui->Panel1);
+    setFixedSize(ui::scaleSize(kDesignClientSize, scale));
+}
+
+void TAboutBox::centreOnScreen() {
+    // Centred on the monitor of the window the box was opened from.
+    const QWidget *anchor = QApplication::activeWindow();
+    if (!anchor || anchor == this)
+        anchor = parentWidget() ? parentWidget()->window() : this;
+    const QScreen *screen = anchor->screen();
+    if (!screen)
+        return;
+
+    const QMargins frame = frameMargins(this, anchor);
+    const QSize outer = size().grownBy(frame);
+    const QRect monitor = screen->geometry();
+    const QRect desktop = screen->availableGeometry();
+    // Integer division drops the fraction, as the placement rule asks.
+    const int left = monitor.left() + (monitor.width() - outer.width()) / 2;
+    const int top = monitor.top() + (monitor.height() - outer.height()) / 2;
+    move(std::max(left, desktop.left()), std::max(top, desktop.top()));
+}
