@@ -123,37 +123,60 @@ std::vector<Segment> intervalsAbove(const std::vector<double> &envelope, int sam
     return segmentsOf(envelope, sampleRate, {level, level, level});
 }
 
-std::vector<double> toneAmplitude(const std::vector<float> &samples, int sampleRate,
-                                  double toneHz) {
-    std::vector<double> amplitude(samples.size(), 0.0);
-    if (sampleRate <= 0 || toneHz <= 0 || toneHz >= sampleRate / 2.0) {
-        return amplitude;
+std::vector<double> keyingEnvelope(const std::vector<float> &samples, int sampleRate,
+                                   double toneHz) {
+    std::vector<double> envelope(samples.size(), 0.0);
+    if (sampleRate <= 0 || !(toneHz > 0) || toneHz >= sampleRate / 2.0) {
+        return envelope;
     }
     const double omega = 2 * std::numbers::pi * toneHz / sampleRate;
-    const auto reach =
-        static_cast<std::ptrdiff_t>(std::max(2.0, std::round(std::numbers::pi / omega / 2)));
-    const auto size = static_cast<std::ptrdiff_t>(samples.size());
-    for (std::ptrdiff_t n = 0; n < size; ++n) {
+    const auto segments = findToneSegments(samples, sampleRate);
+    const auto index = [&](double seconds) {
+        return static_cast<std::size_t>(
+            std::clamp(std::round(seconds * sampleRate), 0.0, double(samples.size())));
+    };
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Segment &seg = segments[i];
+        // The carrier of this element, fitted where the key is surely down.
+        const double quarter = (seg.end - seg.start) / 4;
         double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
-        for (std::ptrdiff_t k = std::max<std::ptrdiff_t>(0, n - reach);
-             k <= std::min(size - 1, n + reach); ++k) {
-            const double s = std::sin(omega * static_cast<double>(k - n));
-            const double c = std::cos(omega * static_cast<double>(k - n));
-            const double x = samples[static_cast<std::size_t>(k)];
+        for (std::size_t n = index(seg.start + quarter); n < index(seg.end - quarter); ++n) {
+            const double s = std::sin(omega * double(n));
+            const double c = std::cos(omega * double(n));
             ss += s * s;
             sc += s * c;
             cc += c * c;
-            xs += x * s;
-            xc += x * c;
+            xs += samples[n] * s;
+            xc += samples[n] * c;
         }
         const double det = ss * cc - sc * sc;
-        if (det > 1e-9) {
-            const double a = (xs * cc - xc * sc) / det;
-            const double b = (xc * ss - xs * sc) / det;
-            amplitude[static_cast<std::size_t>(n)] = std::hypot(a, b);
+        if (!(det > 0)) {
+            continue;
+        }
+        const double a = (xs * cc - xc * sc) / det;
+        const double b = (xc * ss - xs * sc) / det;
+        const double level = std::hypot(a, b);
+        // The element reaches halfway into the silence on either side.
+        const double from = i == 0 ? 0.0 : (segments[i - 1].end + seg.start) / 2;
+        const double to = i + 1 == segments.size() ? double(samples.size()) / sampleRate
+                                                   : (seg.end + segments[i + 1].start) / 2;
+        // Divide by the carrier where it is well away from zero; bridge the rest in a line.
+        std::size_t lastKnown = index(from);
+        for (std::size_t n = index(from); n < index(to); ++n) {
+            const double carrier =
+                a * std::sin(omega * double(n)) + b * std::cos(omega * double(n));
+            if (std::abs(carrier) < 0.5 * level) {
+                continue;
+            }
+            envelope[n] = samples[n] * level / carrier;
+            for (std::size_t m = lastKnown + 1; m < n; ++m) {
+                const double share = double(m - lastKnown) / double(n - lastKnown);
+                envelope[m] = envelope[lastKnown] + share * (envelope[n] - envelope[lastKnown]);
+            }
+            lastKnown = n;
         }
     }
-    return amplitude;
+    return envelope;
 }
 
 std::string decodeMorse(const std::vector<Segment> &segments, const morseaudio::Timing &timing) {

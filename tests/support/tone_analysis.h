@@ -25,9 +25,11 @@ std::string decodeMorse(const std::vector<Segment> &segments, const morseaudio::
 // The same with the standard gaps of 3 and 7 dots.
 std::string decodeMorse(const std::vector<Segment> &segments, double dotSeconds);
 
-// Amplitude (full scale 1.0) of a tone of known frequency at each sample, from a least-squares
-// fit of a sine and a cosine over about half a period around it; follows ramps closely.
-std::vector<double> toneAmplitude(const std::vector<float> &samples, int sampleRate, double toneHz);
+// Amplitude (full scale 1.0) of a keyed tone of known frequency at each sample, following ramps
+// as short as a period: each element's carrier is fitted on its steady middle and the samples
+// around it divided by that carrier. Assumes the phase holds through each element.
+std::vector<double> keyingEnvelope(const std::vector<float> &samples, int sampleRate,
+                                   double toneHz);
 
 // Where an envelope is at or above level, edges interpolated between samples.
 std::vector<Segment> intervalsAbove(const std::vector<double> &envelope, int sampleRate,

@@ -1,0 +1,97 @@
+// morse-wav refuses bad input with one clear line and leaves no file behind.
+#include "run_tool.h"
+#include "scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+namespace {
+
+struct BadRun {
+    const char *why;
+    std::vector<std::string> arguments; // OUT, BLOCKED, FOLDER and DIR stand for paths
+    const char *mentions;               // part of the message
+};
+
+std::ostream &operator<<(std::ostream &out, const BadRun &r) {
+    return out << r.why;
+}
+
+class BadInputTest : public testing::TestWithParam<BadRun> {};
+
+TEST_P(BadInputTest, FailsWithOneLineAndNoFile) {
+    const ScratchDir dir;
+    // A plain file where a folder is expected makes paths below it unwritable, even for root.
+    std::ofstream(dir.path() / "blocker") << "not a folder";
+    std::filesystem::create_directory(dir.path() / "folder");
+    const std::map<std::string, std::filesystem::path> places{
+        {"OUT", dir.path() / "out.wav"},
+        {"BLOCKED", dir.path() / "blocker" / "out.wav"},
+        {"FOLDER", dir.path() / "folder"},
+        {"DIR", dir.path() / "signs"},
+    };
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string &argument : arguments) {
+        if (const auto place = places.find(argument); place != places.end()) {
+            argument = place->second.string();
+        }
+    }
+
+    const ToolRun run = runMorseWav(arguments);
+
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.standardError.starts_with("morse-wav: ")) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find(GetParam().mentions), std::string::npos) << run.standardError;
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"blocker", "folder"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BadInputTest,
+    testing::Values(
+        BadRun{"unknown character", {"OUT", "q3#e"}, "'#'"},
+        BadRun{"non-ASCII byte", {"OUT", "q3\xc3\xa9"}, "0xc3"},
+        BadRun{"speed below 5", {"--wpm", "4", "OUT", "abc"}, "between 5 and 60"},
+        BadRun{"speed above 60", {"--wpm=61", "OUT", "abc"}, "between 5 and 60"},
+        BadRun{"speed not a number", {"--wpm", "fast", "OUT", "abc"}, "'fast'"},
+        BadRun{"Farnsworth above the speed", {"--farnsworth", "25", "OUT", "abc"}, "Farnsworth"},
+        BadRun{"tone above Nyquist", {"--tone", "12000", "OUT", "abc"}, "half the sample rate"},
+        BadRun{"tone at Nyquist",
+               {"--rate", "8000", "--tone", "4000", "OUT", "e"},
+               "half the sample rate"},
+        BadRun{"rise longer than a dot", {"--wpm", "60", "--rise", "25", "OUT", "e"}, "rise"},
+        BadRun{"clipping volume", {"--volume", "3", "OUT", "e"}, "volume"},
+        BadRun{"unwritable path", {"BLOCKED", "abc"}, "cannot write"},
+        BadRun{"output is a folder", {"FOLDER", "abc"}, "cannot write"},
+        BadRun{"only white space", {"OUT", " \t"}, "empty"},
+        BadRun{"no text", {"OUT"}, "need an output file"},
+        BadRun{"option without value", {"OUT", "abc", "--tone"}, "--tone needs a value"},
+        BadRun{"unknown option", {"--speed", "20", "OUT", "abc"}, "--speed"},
+        BadRun{"call signs at a bad speed", {"--wpm", "70", "--call-signs", "DIR"}, "60"},
+        BadRun{"call signs below a file", {"--call-signs", "BLOCKED"}, "cannot create"}));
+
+TEST(MorseWav, WritesTheFileAndNothingElse) {
+    const ScratchDir dir;
+    const auto output = dir.path() / "out.wav";
+    std::ofstream(output) << "an older file";
+    const ToolRun run = runMorseWav({output.string(), "q3xe"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.wav"});
+    EXPECT_GT(std::filesystem::file_size(output), 44u);
+}
+
+TEST(MorseWav, HelpDescribesTheOptions) {
+    const ToolRun run = runMorseWav({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char *option : {"--wpm", "--farnsworth", "--tone", "--rate", "--rise", "--lead",
+                               "--tail", "--volume", "--call-signs"}) {
+        EXPECT_NE(run.standardOutput.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace
