@@ -12,6 +12,8 @@ packages=(
     fonts-cantarell fonts-dejavu-core libpulse0
     # tests: display and audio servers, input and capture tools
     xvfb x11-utils xauth pulseaudio pulseaudio-utils xdotool xclip
+    # benchmarks: the baseline of bench/render-bench.sh
+    sox
 )
 
 missing=()

@@ -123,6 +123,33 @@ std::vector<Segment> intervalsAbove(const std::vector<double> &envelope, int sam
     return segmentsOf(envelope, sampleRate, {level, level, level});
 }
 
+ToneFit fitTone(const std::vector<float> &samples, int sampleRate, double toneHz, double from,
+                double to) {
+    if (sampleRate <= 0) {
+        return {};
+    }
+    const double omega = 2 * std::numbers::pi * toneHz / sampleRate;
+    const auto first =
+        static_cast<std::size_t>(std::clamp(from * sampleRate, 0.0, double(samples.size())));
+    const auto last =
+        static_cast<std::size_t>(std::clamp(to * sampleRate, 0.0, double(samples.size())));
+    double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
+    for (std::size_t n = first; n < last; ++n) {
+        const double s = std::sin(omega * double(n));
+        const double c = std::cos(omega * double(n));
+        ss += s * s;
+        sc += s * c;
+        cc += c * c;
+        xs += samples[n] * s;
+        xc += samples[n] * c;
+    }
+    const double det = ss * cc - sc * sc;
+    if (!(det > 0)) {
+        return {};
+    }
+    return {(xs * cc - xc * sc) / det, (xc * ss - xs * sc) / det};
+}
+
 std::vector<double> keyingEnvelope(const std::vector<float> &samples, int sampleRate,
                                    double toneHz) {
     std::vector<double> envelope(samples.size(), 0.0);
@@ -139,23 +166,12 @@ std::vector<double> keyingEnvelope(const std::vector<float> &samples, int sample
         const Segment &seg = segments[i];
         // The carrier of this element, fitted where the key is surely down.
         const double quarter = (seg.end - seg.start) / 4;
-        double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
-        for (std::size_t n = index(seg.start + quarter); n < index(seg.end - quarter); ++n) {
-            const double s = std::sin(omega * double(n));
-            const double c = std::cos(omega * double(n));
-            ss += s * s;
-            sc += s * c;
-            cc += c * c;
-            xs += samples[n] * s;
-            xc += samples[n] * c;
-        }
-        const double det = ss * cc - sc * sc;
-        if (!(det > 0)) {
+        const ToneFit carrier =
+            fitTone(samples, sampleRate, toneHz, seg.start + quarter, seg.end - quarter);
+        const double level = carrier.level();
+        if (!(level > 0)) {
             continue;
         }
-        const double a = (xs * cc - xc * sc) / det;
-        const double b = (xc * ss - xs * sc) / det;
-        const double level = std::hypot(a, b);
         // The element reaches halfway into the silence on either side.
         const double from = i == 0 ? 0.0 : (segments[i - 1].end + seg.start) / 2;
         const double to = i + 1 == segments.size() ? double(samples.size()) / sampleRate
@@ -163,12 +179,11 @@ std::vector<double> keyingEnvelope(const std::vector<float> &samples, int sample
         // Divide by the carrier where it is well away from zero; bridge the rest in a line.
         std::size_t lastKnown = index(from);
         for (std::size_t n = index(from); n < index(to); ++n) {
-            const double carrier =
-                a * std::sin(omega * double(n)) + b * std::cos(omega * double(n));
-            if (std::abs(carrier) < 0.5 * level) {
+            const double wave = carrier.at(n, omega);
+            if (std::abs(wave) < 0.5 * level) {
                 continue;
             }
-            envelope[n] = samples[n] * level / carrier;
+            envelope[n] = samples[n] * level / wave;
             for (std::size_t m = lastKnown + 1; m < n; ++m) {
                 const double share = double(m - lastKnown) / double(n - lastKnown);
                 envelope[m] = envelope[lastKnown] + share * (envelope[n] - envelope[lastKnown]);

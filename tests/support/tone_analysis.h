@@ -2,6 +2,8 @@
 
 #include "morse/morse_timing.h"
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,20 @@ std::vector<Segment> findToneSegments(const std::vector<float> &samples, int sam
 std::string decodeMorse(const std::vector<Segment> &segments, const morseaudio::Timing &timing);
 // The same with the standard gaps of 3 and 7 dots.
 std::string decodeMorse(const std::vector<Segment> &segments, double dotSeconds);
+
+// A sine of known frequency fitted by least squares: x[n] ~ sine sin(w n) + cosine cos(w n), with
+// w in radians per sample.
+struct ToneFit {
+    double sine = 0;
+    double cosine = 0;
+    double level() const { return std::hypot(sine, cosine); }
+    double at(std::size_t n, double w) const {
+        return sine * std::sin(w * double(n)) + cosine * std::cos(w * double(n));
+    }
+};
+// The fit over the samples from..to seconds; zero when the span holds too little to fit.
+ToneFit fitTone(const std::vector<float> &samples, int sampleRate, double toneHz, double from,
+                double to);
 
 // Amplitude (full scale 1.0) of a keyed tone of known frequency at each sample, following ramps
 // as short as a period: each element's carrier is fitted on its steady middle and the samples
