@@ -58,14 +58,21 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::setVisible(bool visible) {
-    // Only the first showing is centred; later ones open where the box was left.
-    if (visible && !placed_) {
-        centreOnScreen();
-        placed_ = true;
-    }
-    if (visible)
+    if (visible && !isVisible()) {
+        openedFrom_ = QApplication::activeWindow();
+        // Only the first showing is centred; later ones open where the box was left.
+        if (!placed_) {
+            centreOnScreen();
+            placed_ = true;
+        }
         ui->OKButton->setFocus(Qt::OtherFocusReason);
+    }
     QDialog::setVisible(visible);
+    // Without a window manager nothing would hand the activation back.
+    if (!visible && openedFrom_) {
+        openedFrom_->activateWindow();
+        openedFrom_ = nullptr;
+    }
 }
 
 // Every close request from the window system ends up here.
@@ -101,9 +108,9 @@ void TAboutBox::scaleToDisplay() {
 
 void TAboutBox::centreOnScreen() {
     // Centred on the monitor of the window the box was opened from.
-    const QWidget *anchor = QApplication::activeWindow();
-    if (!anchor || anchor == this)
-        anchor = parentWidget() ? parentWidget()->window() : this;
+    const QWidget *anchor = openedFrom_ ? openedFrom_.data() : parentWidget();
+    if (!anchor)
+        anchor = this;
     const QScreen *screen = anchor->screen();
     if (!screen)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QSize>
 
 #include <memory>
@@ -39,4 +40,5 @@ private:
 
     std::unique_ptr<Ui::AboutBox> ui;
     bool placed_ = false;
+    QPointer<QWidget> openedFrom_;
 };

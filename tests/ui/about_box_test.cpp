@@ -1,0 +1,309 @@
+#include "application.h"
+#include "recording_player.h"
+#include "taboutbox.h"
+#include "tsdiappform.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+template <typename T> T *child(QWidget *parent, const char *name) {
+    T *widget = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        throw std::runtime_error(std::string("no widget ") + name);
+    return widget;
+}
+
+// A box left open by a failed step is closed with this, so that no test hangs.
+constexpr int kStillOpen = -1;
+
+} // namespace
+
+class AboutBoxTest : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingPlayer player;
+    std::unique_ptr<TSDIAppForm> form;
+    TAboutBox *box = nullptr;
+
+    QPushButton *okButton() { return child<QPushButton>(box, "OKButton"); }
+
+    // Shows the box modally and runs `act` once it is up; returns the modal result.
+    int showModal(const std::function<void()> &act) {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, box, [this] { box->done(kStillOpen); });
+        QTimer::singleShot(0, box, [this, act, &watchdog] {
+            if (QTest::qWaitForWindowActive(box))
+                act();
+            watchdog.start(3000);
+        });
+        return box->exec();
+    }
+
+    // Clicks and keys that the main window would act on, sent through its native window.
+    void pokeMainWindow() {
+        QWindow *window = form->windowHandle();
+        QTest::keyClick(window, Qt::Key_X);
+        QTest::keyClick(window, Qt::Key_F12, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_F11, Qt::ControlModifier);
+        QWidget *start = child<QWidget>(form.get(), "Button3");
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          start->mapTo(form.get(), start->rect().center()));
+    }
+
+private slots:
+    void init() {
+        player.played.clear();
+        form = std::make_unique<TSDIAppForm>(player);
+        box = new TAboutBox(form.get());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void scalesToTheDisplay() {
+        struct Layout {
+            int dpi;
+            int fontPixels;
+            int lineHeight;
+            QSize client;
+            QRect panel, icon, ok;
+            QPoint productName, version, copyright, comments;
+        };
+        const Layout layouts[] = {
+            {96,
+             11,
+             13,
+             {298, 218},
+             {8, 8, 281, 161},
+             {8, 8, 65, 57},
+             {120, 178, 65, 33},
+             {88, 16},
+             {88, 40},
+             {8, 80},
+             {8, 104}},
+            {120,
+             14,
+             16,
+             {367, 268},
+             {10, 10, 346, 198},
+             {10, 10, 80, 70},
+             {148, 219, 80, 41},
+             {108, 20},
+             {108, 49},
+             {10, 98},
+             {10, 128}},
+        };
+        const int dpi = qRound(box->screen()->logicalDotsPerInchY());
+        const Layout *layout = nullptr;
+        for (const Layout &candidate : layouts)
+            if (candidate.dpi == dpi)
+                layout = &candidate;
+        if (!layout)
+            QSKIP("no figures for this density");
+
+        QCOMPARE(box->font().pixelSize(), layout->fontPixels);
+        QCOMPARE(box->fontMetrics().height(), layout->lineHeight);
+        QCOMPARE(box->size(), layout->client);
+        QCOMPARE(box->minimumSize(), layout->client);
+        QCOMPARE(box->maximumSize(), layout->client);
+        QCOMPARE(child<QWidget>(box, "Panel1")->geometry(), layout->panel);
+        QCOMPARE(child<QWidget>(box, "ProgramIcon")->geometry(), layout->icon);
+        QCOMPARE(okButton()->geometry(), layout->ok);
+
+        const struct {
+            const char *name;
+            QPoint topLeft;
+            QString text;
+        } labels[] = {
+            {"ProductName", layout->productName, "Product Name"},
+            {"Version", layout->version, "Version"},
+            {"Copyright", layout->copyright, "Copyright"},
+            {"Comments", layout->comments, "Comments"},
+        };
+        for (const auto &expected : labels) {
+            QLabel *label = child<QLabel>(box, expected.name);
+            QCOMPARE(label->text(), expected.text);
+            QCOMPARE(label->pos(), expected.topLeft);
+            // Sized to its text, one line high.
+            QCOMPARE(label->size(), label->sizeHint());
+            QVERIFY(std::abs(label->height() - layout->lineHeight) <= 1);
+        }
+    }
+
+    void showsAFixedDialogWithTheFocusOnOk() {
+        QVERIFY(box->isHidden());
+        const int result = showModal([this] {
+            QCOMPARE(box->windowTitle(), QString("About"));
+            const Qt::WindowFlags flags = box->windowFlags();
+            QVERIFY(flags & Qt::WindowCloseButtonHint);
+            QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QVERIFY(okButton()->isDefault());
+            // OK is the only tab stop: Tab and Shift+Tab leave the focus on it.
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                QTest::keyClick(box->windowHandle(), key);
+                QCOMPARE(QApplication::focusWidget(), okButton());
+            }
+            okButton()->click();
+        });
+        QCOMPARE(result, TAboutBox::kClosedByOk);
+        QVERIFY(box->isHidden());
+    }
+
+    void closingWaysAndTheirResults() {
+        QWidget *panel = child<QWidget>(box, "Panel1");
+        const struct {
+            const char *way;
+            std::function<void()> close;
+            int result;
+        } ways[] = {
+            {"click on OK", [this] { QTest::mouseClick(okButton(), Qt::LeftButton); }, 1},
+            {"Space on OK", [this] { QTest::keyClick(box->windowHandle(), Qt::Key_Space); }, 1},
+            {"Return", [this] { QTest::keyClick(box->windowHandle(), Qt::Key_Return); }, 1},
+            {"keypad Enter",
+             [this] { QTest::keyClick(box->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier); },
+             1},
+            {"Return on the panel", [panel] { QTest::keyClick(panel, Qt::Key_Return); }, 1},
+            // The close box and the system menu's Close reach the box as this request.
+            {"close request", [this] { box->windowHandle()->close(); }, 2},
+            {"Alt+F4",
+             [this] { QTest::keyClick(box->windowHandle(), Qt::Key_F4, Qt::AltModifier); }, 2},
+        };
+        for (const auto &way : ways) {
+            const int result = showModal([&] {
+                QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+                QVERIFY2(box->isVisible(), "Escape closed the box");
+                way.close();
+            });
+            QVERIFY2(result == way.result, way.way);
+            QVERIFY2(box->isHidden(), way.way);
+            QTRY_VERIFY2(QApplication::activeWindow() == form.get(), way.way);
+        }
+    }
+
+    void centresOnTheMainWindowsScreenFirstThenStaysWhereLeft() {
+        if (QGuiApplication::screens().size() != 3)
+            QSKIP("needs the three screens of about-screens.json");
+        const auto screenNamed = [](const QString &name) {
+            for (QScreen *screen : QGuiApplication::screens())
+                if (screen->name() == name)
+                    return screen;
+            throw std::runtime_error("no screen " + name.toStdString());
+        };
+        // Offscreen frames are 2 pixels wide, so the box's outer size is 302 x 222.
+        // The first place is centred with the fraction dropped, and kept inside a
+        // screen that is smaller than the box.
+        const struct {
+            const char *screen;
+            QPoint firstPlace;
+        } cases[] = {
+            {"wide", {(1024 - 302) / 2, (768 - 222) / 2}},
+            {"odd", {1024 + 249, 189}},
+            {"tiny", {1825, 0}},
+        };
+        for (const auto &c : cases) {
+            init();
+            QScreen *screen = screenNamed(c.screen);
+            form->setGeometry(QRect(screen->geometry().topLeft() + QPoint(20, 20), QSize(100, 80)));
+            QTRY_COMPARE(form->screen(), screen);
+            QPoint shownAt;
+            QSize outer;
+            showModal([&] {
+                shownAt = box->pos();
+                outer = box->frameGeometry().size();
+                box->close();
+            });
+            QCOMPARE(outer, QSize(302, 222));
+            QCOMPARE(shownAt, c.firstPlace);
+        }
+
+        // Later showings open where the box was left, moved or not, wherever the main window is.
+        form->move(screenNamed("wide")->geometry().topLeft() + QPoint(50, 50));
+        const QPoint leftAt = box->pos();
+        const QPoint moved = leftAt + QPoint(37, 23);
+        QPoint shownAt;
+        showModal([&] {
+            shownAt = box->pos();
+            box->move(moved);
+            box->close();
+        });
+        QCOMPARE(shownAt, leftAt);
+        showModal([&] {
+            shownAt = box->pos();
+            box->close();
+        });
+        QCOMPARE(shownAt, moved);
+    }
+
+    void mainWindowTakesNoInputWhileShown() {
+        int windowShortcuts = 0;
+        int applicationShortcuts = 0;
+        auto *windowAction = new QAction(form.get());
+        windowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+        form->addAction(windowAction);
+        connect(windowAction, &QAction::triggered, this, [&] { ++windowShortcuts; });
+        auto *applicationShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), form.get(),
+                                                  nullptr, nullptr, Qt::ApplicationShortcut);
+        connect(applicationShortcut, &QShortcut::activated, this, [&] { ++applicationShortcuts; });
+
+        QLineEdit *entry = child<QLineEdit>(form.get(), "Edit2");
+        entry->setFocus(Qt::MouseFocusReason);
+        showModal([&] {
+            pokeMainWindow();
+            QCOMPARE(entry->text(), QString());
+            QCOMPARE(windowShortcuts, 0);
+            QCOMPARE(applicationShortcuts, 0);
+            QVERIFY(player.played.empty());
+            QVERIFY(box->isVisible());
+            okButton()->click();
+        });
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry));
+
+        // The same input reaches the main window once the box has gone.
+        pokeMainWindow();
+        QCOMPARE(entry->text(), QString("x"));
+        QCOMPARE(windowShortcuts, 1);
+        QCOMPARE(applicationShortcuts, 1);
+        QCOMPARE(player.played, std::vector<std::string>{"q3xe.wav"});
+    }
+
+    // Runs the application's own event loop, so it comes last.
+    void endingTheProgramClosesTheBoxWithResult2() {
+        int result = 0;
+        QTimer::singleShot(0, box, [&] {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            result = box->exec();
+        });
+        QTimer::singleShot(5000, box, [this] {
+            box->done(kStillOpen);
+            QCoreApplication::exit(99);
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(result, TAboutBox::kClosedByWindow);
+        QVERIFY(box->isHidden());
+    }
+};
+
+int main(int argc, char **argv) {
+    app::Application application(argc, argv);
+    AboutBoxTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "about_box_test.moc"
