@@ -95,6 +95,25 @@ std::vector<double> rectifiedMean(const std::vector<float> &x, double width) {
     return mean;
 }
 
+// Normal equations of the least-squares fit x ~ a sin + b cos.
+struct SineCosineSums {
+    double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
+    void add(double x, double s, double c) {
+        ss += s * s;
+        sc += s * c;
+        cc += c * c;
+        xs += x * s;
+        xc += x * c;
+    }
+    ToneFit solve() const {
+        const double det = ss * cc - sc * sc;
+        if (!(det > 1e-9)) {
+            return {};
+        }
+        return {(xs * cc - xc * sc) / det, (xc * ss - xs * sc) / det};
+    }
+};
+
 } // namespace
 
 std::vector<Segment> findToneSegments(const std::vector<float> &samples, int sampleRate) {
@@ -125,7 +144,7 @@ std::vector<Segment> intervalsAbove(const std::vector<double> &envelope, int sam
 
 ToneFit fitTone(const std::vector<float> &samples, int sampleRate, double toneHz, double from,
                 double to) {
-    if (sampleRate <= 0) {
+    if (sampleRate <= 0 || !(from < to)) {
         return {};
     }
     const double omega = 2 * std::numbers::pi * toneHz / sampleRate;
@@ -133,21 +152,38 @@ ToneFit fitTone(const std::vector<float> &samples, int sampleRate, double toneHz
         static_cast<std::size_t>(std::clamp(from * sampleRate, 0.0, double(samples.size())));
     const auto last =
         static_cast<std::size_t>(std::clamp(to * sampleRate, 0.0, double(samples.size())));
-    double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
+    SineCosineSums sums;
     for (std::size_t n = first; n < last; ++n) {
-        const double s = std::sin(omega * double(n));
-        const double c = std::cos(omega * double(n));
-        ss += s * s;
-        sc += s * c;
-        cc += c * c;
-        xs += samples[n] * s;
-        xc += samples[n] * c;
+        sums.add(samples[n], std::sin(omega * double(n)), std::cos(omega * double(n)));
     }
-    const double det = ss * cc - sc * sc;
-    if (!(det > 0)) {
-        return {};
+    return sums.solve();
+}
+
+std::vector<double> toneAmplitude(const std::vector<float> &samples, int sampleRate,
+                                  double toneHz) {
+    std::vector<double> amplitude(samples.size(), 0.0);
+    if (sampleRate <= 0 || !(toneHz > 0) || toneHz >= sampleRate / 2.0) {
+        return amplitude;
     }
-    return {(xs * cc - xc * sc) / det, (xc * ss - xs * sc) / det};
+    const double omega = 2 * std::numbers::pi * toneHz / sampleRate;
+    const auto reach =
+        static_cast<std::ptrdiff_t>(std::max(2.0, std::round(std::numbers::pi / omega / 2)));
+    std::vector<double> sines;
+    std::vector<double> cosines;
+    for (std::ptrdiff_t k = -reach; k <= reach; ++k) {
+        sines.push_back(std::sin(omega * double(k)));
+        cosines.push_back(std::cos(omega * double(k)));
+    }
+    const auto size = static_cast<std::ptrdiff_t>(samples.size());
+    for (std::ptrdiff_t n = 0; n < size; ++n) {
+        SineCosineSums sums;
+        for (std::ptrdiff_t k = std::max(-reach, -n); k <= std::min(reach, size - 1 - n); ++k) {
+            const auto w = static_cast<std::size_t>(k + reach);
+            sums.add(samples[static_cast<std::size_t>(n + k)], sines[w], cosines[w]);
+        }
+        amplitude[static_cast<std::size_t>(n)] = sums.solve().level();
+    }
+    return amplitude;
 }
 
 std::vector<double> keyingEnvelope(const std::vector<float> &samples, int sampleRate,

@@ -41,6 +41,11 @@ struct ToneFit {
 ToneFit fitTone(const std::vector<float> &samples, int sampleRate, double toneHz, double from,
                 double to);
 
+// Amplitude (full scale 1.0) of a tone of known frequency at each sample, from the fit over about
+// half a period around it. Makes no assumption about phase, so it also measures tones that sound
+// together; blurs edges over that window (see keyingEnvelope for edges).
+std::vector<double> toneAmplitude(const std::vector<float> &samples, int sampleRate, double toneHz);
+
 // Amplitude (full scale 1.0) of a keyed tone of known frequency at each sample, following ramps
 // as short as a period: each element's carrier is fitted on its steady middle and the samples
 // around it divided by that carrier. Assumes the phase holds through each element.
