@@ -82,9 +82,20 @@ pactl set-default-sink null
 pactl set-default-source null.monitor
 
 # A silent stream keeps the sink running: after idle it is suspended, and the
-# first sound then came 0.24-1.25 s late in half the runs.
-pacat --playback --device=null --format=s16le --rate=44100 --channels=1 /dev/zero &
+# first sound then came 0.24-1.25 s late in half the runs. Its low latency
+# keeps the sink's own latency low too.
+pacat --playback --device=null --format=s16le --rate=44100 --channels=1 --latency-msec=20 /dev/zero &
 pids+=($!)
+for _ in $(seq 100); do
+    [[ -n $(pactl list short sink-inputs) ]] && break
+    sleep 0.05
+done
+# Before any stream came, the null sink rendered up to 2 s ahead of the clock;
+# what it has rendered goes to the monitor at once, and later rewinds cannot
+# take it back, so captures would start with a stretch of stale silence and
+# chopped sounds. A suspend and resume sets its clock back to now.
+pactl suspend-sink null 1
+pactl suspend-sink null 0
 
 if ((want_xvfb)); then
     command -v Xvfb >/dev/null || { echo "pulse-rig: Xvfb not installed" >&2; exit 125; }

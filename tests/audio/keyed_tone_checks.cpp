@@ -1,0 +1,105 @@
+#include "keyed_tone_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+using toneanalysis::Segment;
+
+namespace {
+
+std::string millis(double seconds) {
+    std::ostringstream out;
+    out.precision(1);
+    out << std::fixed << seconds * 1000 << " ms";
+    return out.str();
+}
+
+} // namespace
+
+std::string compareToPlan(const std::vector<Segment> &heard,
+                          const std::vector<morseaudio::KeyDown> &plan, double tolerance) {
+    if (heard.size() != plan.size())
+        return "heard " + std::to_string(heard.size()) + " elements, sent " +
+               std::to_string(plan.size());
+    std::ostringstream problems;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const double want = plan[i].end - plan[i].start;
+        const double got = heard[i].end - heard[i].start;
+        if (std::abs(got - want) > tolerance)
+            problems << "element " << i << " lasts " << millis(got) << ", sent " << millis(want)
+                     << "; ";
+        if (i == 0)
+            continue;
+        const double wantGap = plan[i].start - plan[i - 1].end;
+        const double gotGap = heard[i].start - heard[i - 1].end;
+        if (std::abs(gotGap - wantGap) > tolerance)
+            problems << "gap before element " << i << " lasts " << millis(gotGap) << ", sent "
+                     << millis(wantGap) << "; ";
+    }
+    return problems.str();
+}
+
+std::string checkNoDropouts(const std::vector<float> &samples, int rate,
+                            const std::vector<Segment> &heard, double riseSeconds,
+                            double maxDropout) {
+    std::ostringstream problems;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        // Inside the ramps the tone is meant to be quiet.
+        const auto first =
+            static_cast<std::size_t>(std::max(0.0, (heard[i].start + riseSeconds) * rate));
+        const auto last =
+            std::min(samples.size(),
+                     static_cast<std::size_t>(std::max(0.0, (heard[i].end - riseSeconds) * rate)));
+        if (first >= last)
+            continue;
+        float peak = 0;
+        for (std::size_t n = first; n < last; ++n)
+            peak = std::max(peak, std::abs(samples[n]));
+        // A steady sine is this close to zero for a sample or two per crossing;
+        // silence inserted by the server stays there.
+        std::size_t run = 0;
+        std::size_t longest = 0;
+        for (std::size_t n = first; n < last; ++n) {
+            run = std::abs(samples[n]) < 0.1f * peak ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        const double dropout = static_cast<double>(longest) / rate;
+        if (dropout > maxDropout)
+            problems << "element " << i << " drops out for " << millis(dropout) << "; ";
+    }
+    return problems.str();
+}
+
+double toneLevel(const std::vector<float> &samples, int rate, double hz, double from, double to) {
+    const auto first = static_cast<std::size_t>(std::max(0.0, from * rate));
+    const auto last = std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, to * rate)));
+    double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
+    for (std::size_t n = first; n < last; ++n) {
+        const double phase = 2 * std::numbers::pi * hz * static_cast<double>(n) / rate;
+        const double s = std::sin(phase);
+        const double c = std::cos(phase);
+        ss += s * s;
+        sc += s * c;
+        cc += c * c;
+        xs += samples[n] * s;
+        xc += samples[n] * c;
+    }
+    const double det = ss * cc - sc * sc;
+    if (det <= 0)
+        return 0;
+    const double a = (xs * cc - xc * sc) / det;
+    const double b = (xc * ss - xs * sc) / det;
+    return std::hypot(a, b);
+}
+
+std::vector<std::vector<Segment>> splitAtPauses(const std::vector<Segment> &segments, double gap) {
+    std::vector<std::vector<Segment>> groups;
+    for (const Segment &segment : segments) {
+        if (groups.empty() || segment.start - groups.back().back().end > gap)
+            groups.emplace_back();
+        groups.back().push_back(segment);
+    }
+    return groups;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "morse/morse_timing.h"
+#include "tone_analysis.h"
+
+#include <string>
+#include <vector>
+
+// Checks of a captured keyed tone. Each gives an empty string when the check
+// holds and otherwise says what is wrong, for the test's failure message.
+
+// The heard segments key the plan: same count, every element and every gap at
+// its length within tolerance (seconds).
+std::string compareToPlan(const std::vector<toneanalysis::Segment> &heard,
+                          const std::vector<morseaudio::KeyDown> &plan, double tolerance);
+
+// No stretch longer than maxDropout (seconds) inside any heard element, ramps
+// left aside, where the signal stays near zero.
+std::string checkNoDropouts(const std::vector<float> &samples, int rate,
+                            const std::vector<toneanalysis::Segment> &heard, double riseSeconds,
+                            double maxDropout);
+
+// Amplitude of a tone of frequency hz over [from, to) seconds, by a least-squares
+// sine fit; a long window keeps other frequencies out.
+double toneLevel(const std::vector<float> &samples, int rate, double hz, double from, double to);
+
+// The segments split where the silence between two is longer than gap seconds.
+std::vector<std::vector<toneanalysis::Segment>>
+splitAtPauses(const std::vector<toneanalysis::Segment> &segments, double gap);

@@ -1,0 +1,80 @@
+#include "monitor_capture.h"
+
+#include "morse/wav_io.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+
+extern char **environ;
+
+namespace {
+
+constexpr std::uintmax_t kWavHeaderBytes = 44;
+
+std::uintmax_t sizeOf(const std::filesystem::path &file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
+
+} // namespace
+
+MonitorCapture::MonitorCapture(std::filesystem::path file) : file_(std::move(file)) {
+    const char *monitor = std::getenv("PULSE_MONITOR");
+    if (!monitor)
+        throw std::runtime_error("PULSE_MONITOR is not set: run under tests/audio/pulse-rig.sh");
+    std::vector<std::string> args{
+        "parecord",       std::string("--device=") + monitor, "--file-format=wav",
+        "--format=s16le", "--rate=" + std::to_string(kRate),  "--channels=1",
+        file_.string()};
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (const int error = posix_spawnp(&pid_, "parecord", nullptr, nullptr, argv.data(), environ))
+        throw std::runtime_error("cannot start parecord: " + std::string(std::strerror(error)));
+
+    // The monitor of the kept-busy sink yields samples at once; the first of
+    // them past the header say the recording runs.
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (sizeOf(file_) <= kWavHeaderBytes) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            end();
+            throw std::runtime_error("parecord wrote nothing within 5 s");
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+MonitorCapture::~MonitorCapture() {
+    end();
+}
+
+std::vector<float> MonitorCapture::stop() {
+    end();
+    int rate = 0;
+    std::vector<float> samples = morseaudio::readWavMono(file_, &rate);
+    if (rate != kRate)
+        throw std::runtime_error("capture came at " + std::to_string(rate) + " Hz");
+    return samples;
+}
+
+void MonitorCapture::end() {
+    if (pid_ <= 0)
+        return;
+    // SIGINT lets parecord finish the WAV header; SIGTERM would leave it wrong.
+    ::kill(pid_, SIGINT);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+}

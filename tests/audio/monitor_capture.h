@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <sys/types.h>
+#include <vector>
+
+// Records what the rig's null sink plays (PULSE_MONITOR) to a WAV file with
+// parecord, from construction until stop(). Throws std::runtime_error when
+// recording cannot start.
+class MonitorCapture {
+public:
+    static constexpr int kRate = 44100;
+
+    explicit MonitorCapture(std::filesystem::path file);
+    ~MonitorCapture();
+    MonitorCapture(const MonitorCapture &) = delete;
+    MonitorCapture &operator=(const MonitorCapture &) = delete;
+
+    // Ends the recording and gives it, mono, full scale 1.0.
+    std::vector<float> stop();
+
+private:
+    void end();
+
+    std::filesystem::path file_;
+    pid_t pid_ = -1;
+};

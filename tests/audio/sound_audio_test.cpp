@@ -1,0 +1,175 @@
+// The real sound layer against a PulseAudio null sink: what comes out of the
+// sink's monitor must be each recording whole, every time, and a new sound
+// must end the old one. Run under tests/audio/pulse-rig.sh.
+#include "keyed_tone_checks.h"
+#include "monitor_capture.h"
+#include "morse/morse_audio.h"
+#include "morse/wav_io.h"
+#include "pulse_player.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kLengthTolerance = 0.005;
+constexpr double kMaxDropout = 0.002;
+
+struct Fixture {
+    std::string text;
+    morseaudio::ToneSettings settings;
+
+    std::string fileName() const {
+        return text + "_" + std::to_string(int(settings.toneHz)) + ".wav";
+    }
+    double seconds() const {
+        return static_cast<double>(morseaudio::renderText(text, settings).size()) /
+               settings.sampleRate;
+    }
+    std::vector<morseaudio::KeyDown> plan() const {
+        return morseaudio::keyingPlan(text, morseaudio::timingFor(settings));
+    }
+    friend void PrintTo(const Fixture &f, std::ostream *out) { *out << f.fileName(); }
+};
+
+std::chrono::milliseconds lasting(double seconds) {
+    return std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+}
+
+class SoundAudioTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(std::getenv("PULSE_SERVER")) << "run under tests/audio/pulse-rig.sh";
+    }
+
+    SoundAudioTest() : dir(makeDir()) {}
+    ~SoundAudioTest() override {
+        player.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    static std::filesystem::path makeDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sound-audio.XXXXXX").string();
+        return ::mkdtemp(pattern.data()) ? pattern : throw std::runtime_error("mkdtemp failed");
+    }
+
+    // Writes the fixtures, warms the player with them and waits for its
+    // stream, as the program does once its window shows.
+    void startPlayer(const std::vector<Fixture> &fixtures) {
+        std::vector<std::string> names;
+        for (const Fixture &f : fixtures) {
+            morseaudio::writeWav(dir / f.fileName(), morseaudio::renderText(f.text, f.settings),
+                                 f.settings.sampleRate);
+            names.push_back(f.fileName());
+        }
+        player.emplace(sound::SoundLocator({dir}));
+        player->preload(names);
+        std::this_thread::sleep_for(300ms);
+    }
+
+    // Plays the fixture and waits until it has been heard through.
+    void playThrough(const Fixture &f) {
+        player->play(f.fileName());
+        std::this_thread::sleep_for(lasting(f.seconds()) + 250ms);
+    }
+
+    std::filesystem::path dir;
+    std::optional<sound::PulsePlayer> player;
+};
+
+Fixture fixture(std::string text, double toneHz = 700, double wpm = 20, int rate = 22050) {
+    morseaudio::ToneSettings settings;
+    settings.toneHz = toneHz;
+    settings.wpm = wpm;
+    settings.sampleRate = rate;
+    return {std::move(text), settings};
+}
+
+class SoundAudioWhole : public SoundAudioTest, public testing::WithParamInterface<Fixture> {};
+
+TEST_P(SoundAudioWhole, EveryElementArrivesAtItsLength) {
+    const Fixture &f = GetParam();
+    startPlayer({f});
+    MonitorCapture capture(dir / "capture.wav");
+    playThrough(f);
+    const std::vector<float> heard = capture.stop();
+
+    const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+    EXPECT_EQ(compareToPlan(segments, f.plan(), kLengthTolerance), "");
+    EXPECT_EQ(checkNoDropouts(heard, MonitorCapture::kRate, segments, f.settings.riseMs / 1000,
+                              kMaxDropout),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SoundAudioWhole,
+                         testing::Values(fixture("q3xe"), fixture("q4xj", 600, 25, 44100),
+                                         fixture("e", 800), fixture("paris 5nn", 700, 30, 48000)),
+                         [](const auto &info) {
+                             std::string name = info.param.fileName();
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
+                                 '_');
+                             return name;
+                         });
+
+// Each play comes as soon as the one before has been heard, as a quick user
+// would press OK; the silent tail of the one before is cut off.
+TEST_F(SoundAudioTest, TheSameRecordingTwelveTimesIsHeardTwelveTimes) {
+    const Fixture f = fixture("q3xe", 700, 40);
+    startPlayer({f});
+    MonitorCapture capture(dir / "capture.wav");
+    const auto lastElementHeard = lasting(f.settings.leadMs / 1000 + f.plan().back().end) + 250ms;
+    for (int i = 0; i < 12; ++i) {
+        player->play(f.fileName());
+        std::this_thread::sleep_for(lastElementHeard);
+    }
+    const std::vector<float> heard = capture.stop();
+
+    const auto plays =
+        splitAtPauses(toneanalysis::findToneSegments(heard, MonitorCapture::kRate), 0.2);
+    ASSERT_EQ(plays.size(), 12u);
+    for (std::size_t i = 0; i < plays.size(); ++i)
+        EXPECT_EQ(compareToPlan(plays[i], f.plan(), kLengthTolerance), "") << "play " << i + 1;
+}
+
+// A long low tone, cut off by a call sign at a higher pitch: the low one must
+// stop where the new recording starts and never come back.
+TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
+    const Fixture longTone = fixture("tt", 500, 5);
+    const Fixture next = fixture("q3xe", 900);
+    startPlayer({longTone, next});
+    MonitorCapture capture(dir / "capture.wav");
+    player->play(longTone.fileName());
+    std::this_thread::sleep_for(400ms); // well inside the first dash
+    playThrough(next);
+    const std::vector<float> heard = capture.stop();
+
+    const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+    ASSERT_FALSE(segments.empty());
+    const toneanalysis::Segment cut = segments.front();
+    const std::vector<toneanalysis::Segment> rest(segments.begin() + 1, segments.end());
+    EXPECT_EQ(compareToPlan(rest, next.plan(), kLengthTolerance), "");
+
+    const int rate = MonitorCapture::kRate;
+    const double lowLevel = toneLevel(heard, rate, 500, cut.start, cut.end);
+    EXPECT_GT(lowLevel, 0.3) << "the long tone was not heard first";
+    EXPECT_LT(toneLevel(heard, rate, 900, cut.start, cut.end), 0.05 * lowLevel);
+    ASSERT_FALSE(rest.empty());
+    // Between the cut and the new recording's first element lies only its lead-in silence.
+    EXPECT_NEAR(rest.front().start - cut.end, next.settings.leadMs / 1000, 0.02);
+    for (const toneanalysis::Segment &s : rest)
+        EXPECT_LT(toneLevel(heard, rate, 500, s.start, s.end), 0.02 * lowLevel)
+            << "the long tone still sounds at " << s.start << " s";
+    EXPECT_LT(
+        toneLevel(heard, rate, 500, rest.back().end, static_cast<double>(heard.size()) / rate),
+        0.02 * lowLevel)
+        << "the long tone came back after the new sound";
+}
+
+} // namespace
