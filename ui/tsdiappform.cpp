@@ -1,9 +1,17 @@
 #include "tsdiappform.h"
 
+#include "action_list.h"
+#include "command_hints.h"
+#include "edit_action.h"
+#include "file_dialog.h"
 #include "form_scaling.h"
+#include "menu_item.h"
+#include "menu_shortcuts.h"
+#include "toolbar_buttons.h"
 #include "ui_sdimain.h"
 #include "window_font.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 
@@ -18,12 +26,15 @@ std::unique_ptr<Ui::SDIAppForm> setUpForm(QMainWindow *window) {
 
 TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
     : QMainWindow(parent), ui(setUpForm(this)), fields_(ui->Edit2, ui->Edit3, ui->Edit4),
-      quiz_(fields_, player) {
+      quiz_(fields_, player),
+      OpenDialog(new ui::FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("OpenDialog"))),
+      SaveDialog(new ui::FileDialog(this, QFileDialog::AcceptSave, QStringLiteral("SaveDialog"))) {
     setFont(ui::windowFont());
     ui->StatusBar->setFixedHeight(19);
     ui->ToolBar1->setFixedHeight(30);
     ui->ClientArea->installEventFilter(this);
     scaleToDisplay();
+    setUpCommands();
 
     connect(ui->Button1, &QPushButton::clicked, this, &TSDIAppForm::Button1Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TSDIAppForm::Button3Click);
@@ -34,6 +45,31 @@ TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
 
 TSDIAppForm::~TSDIAppForm() = default;
 
+void TSDIAppForm::setUpCommands() {
+    ui::prepareActionList(*ui->ActionList1);
+    ui::StandardEditAction::attach(ui->EditCut1, ui::StandardEditAction::Kind::Cut);
+    ui::StandardEditAction::attach(ui->EditCopy1, ui::StandardEditAction::Kind::Copy);
+    ui::StandardEditAction::attach(ui->EditPaste1, ui::StandardEditAction::Kind::Paste);
+    for (QMenu *menu : {ui->File1, ui->Edit1, ui->Help1}) {
+        ui::applyHint(menu);
+        ui::bindMenuItems(menu, this);
+    }
+    new ui::MenuShortcutPriority(ui->MainMenu1);
+    ui::arrangeToolBar(ui->ToolBar1, {"ToolButton9", "ToolButton1", "ToolButton2", "ToolButton3",
+                                      "ToolButton4", "ToolButton5", "ToolButton6"});
+
+    connect(ui->FileNew1, &QAction::triggered, this, &TSDIAppForm::FileNew1Execute);
+    connect(ui->FileOpen1, &QAction::triggered, this, &TSDIAppForm::FileOpen1Execute);
+    connect(ui->FileSave1, &QAction::triggered, this, &TSDIAppForm::FileSave1Execute);
+    connect(ui->FileSaveAs1, &QAction::triggered, this, &TSDIAppForm::FileSave1Execute);
+    connect(ui->FileExit1, &QAction::triggered, this, &TSDIAppForm::FileExit1Execute);
+    connect(ui->HelpAbout1, &QAction::triggered, this, &TSDIAppForm::HelpAbout1Execute);
+}
+
+void TSDIAppForm::setAboutBox(QDialog *box) {
+    aboutBox_ = box;
+}
+
 void TSDIAppForm::Button1Click() {
     quiz_.answer();
 }
@@ -42,10 +78,30 @@ void TSDIAppForm::Button3Click() {
     quiz_.start();
 }
 
+void TSDIAppForm::FileNew1Execute() {}
+
+void TSDIAppForm::FileOpen1Execute() {
+    OpenDialog->execute();
+}
+
+void TSDIAppForm::FileSave1Execute() {
+    SaveDialog->execute();
+}
+
+void TSDIAppForm::FileExit1Execute() {
+    close();
+}
+
+void TSDIAppForm::HelpAbout1Execute() {
+    if (aboutBox_)
+        aboutBox_->exec();
+}
+
 bool TSDIAppForm::eventFilter(QObject *watched, QEvent *event) {
     // The toolbar lies over the top of the client area and spans its width.
     if (watched == ui->ClientArea && event->type() == QEvent::Resize)
-        ui->ToolBar1->setGeometry(0, 0, ui->ClientArea->width(), ui->ToolBar1->height());
+        ui->ToolBar1->setGeometry(0, 0, ui::toolBarWidth(*ui->ToolBar1, ui->ClientArea->width()),
+                                  ui->ToolBar1->height());
     return QMainWindow::eventFilter(watched, event);
 }
 

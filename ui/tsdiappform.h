@@ -4,14 +4,20 @@
 #include "line_edit_quiz_fields.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
+
+class QDialog;
 
 namespace Ui {
 class SDIAppForm;
 }
 namespace sound {
 class Player;
+}
+namespace ui {
+class FileDialog;
 }
 
 // The main window: the call-sign quiz in a standard window shell.
@@ -29,17 +35,29 @@ public:
 
     const morse::Quiz &quiz() const { return quiz_; }
 
+    // The box that Help, About shows; the window does not own it.
+    void setAboutBox(QDialog *box);
+
 public slots:
     void Button1Click();
     void Button3Click();
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileSave1Execute();
+    void FileExit1Execute();
+    void HelpAbout1Execute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void scaleToDisplay();
+    void setUpCommands();
 
     std::unique_ptr<Ui::SDIAppForm> ui;
     ui::LineEditQuizFields fields_;
     morse::Quiz quiz_;
+    ui::FileDialog *OpenDialog;
+    ui::FileDialog *SaveDialog;
+    QPointer<QDialog> aboutBox_;
 };

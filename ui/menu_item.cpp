@@ -1,0 +1,71 @@
+#include "menu_item.h"
+
+#include "edit_action.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+
+namespace ui {
+
+MenuItem *MenuItem::show(QAction *action, QAction *item) {
+    return new MenuItem(action, item);
+}
+
+MenuItem::MenuItem(QAction *action, QAction *item) : QObject(item), action_(action), item_(item) {
+    copyFromAction();
+    // The item takes the key; the action keeps its shortcut for its tooltip only,
+    // so that the two never compete for it.
+    action_->setShortcutContext(Qt::WidgetShortcut);
+    connect(action_, &QAction::changed, this, &MenuItem::copyFromAction);
+    connect(item_, &QAction::triggered, this, &MenuItem::run);
+    item_->installEventFilter(this);
+}
+
+void MenuItem::copyFromAction() {
+    item_->setText(action_->text());
+    item_->setIcon(action_->icon());
+    item_->setToolTip(action_->toolTip());
+    item_->setStatusTip(action_->statusTip());
+    item_->setShortcut(action_->shortcut());
+    item_->setEnabled(action_->isEnabled());
+    item_->setVisible(action_->isVisible());
+}
+
+void MenuItem::run() {
+    refreshAction();
+    action_->trigger();
+}
+
+bool MenuItem::eventFilter(QObject *watched, QEvent *event) {
+    // A shortcut first brings the state up to date, so a stale grey never eats it.
+    if (watched == item_ && event->type() == QEvent::Shortcut)
+        refreshAction();
+    return QObject::eventFilter(watched, event);
+}
+
+void MenuItem::refreshAction() {
+    StandardEditAction::refresh(action_);
+}
+
+void bindMenuItems(QMenu *menu, QObject *actionOwner) {
+    // An opening menu shows the states of its commands as they are now.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        for (QAction *item : menu->actions())
+            if (auto *view = item->findChild<MenuItem *>(QString(), Qt::FindDirectChildrenOnly))
+                view->refreshAction();
+    });
+    for (QAction *item : menu->actions()) {
+        if (QMenu *submenu = item->menu()) {
+            bindMenuItems(submenu, actionOwner);
+        } else if (item->text() == QLatin1String("-")) {
+            item->setSeparator(true);
+        } else {
+            const QString name = item->property("action").toString();
+            if (auto *action = actionOwner->findChild<QAction *>(name); action && !name.isEmpty())
+                MenuItem::show(action, item);
+        }
+    }
+}
+
+} // namespace ui
