@@ -25,7 +25,8 @@ struct Fixture {
     morseaudio::ToneSettings settings;
 
     std::string fileName() const {
-        return text + "_" + std::to_string(int(settings.toneHz)) + ".wav";
+        return text + "_" + std::to_string(int(settings.toneHz)) + "hz_" +
+               std::to_string(int(seconds() * 1000)) + "ms.wav";
     }
     double seconds() const {
         return static_cast<double>(morseaudio::renderText(text, settings).size()) /
@@ -83,11 +84,14 @@ protected:
     std::optional<sound::PulsePlayer> player;
 };
 
-Fixture fixture(std::string text, double toneHz = 700, double wpm = 20, int rate = 22050) {
+Fixture fixture(std::string text, double toneHz = 700, double wpm = 20, int rate = 22050,
+                double silenceMs = -1) {
     morseaudio::ToneSettings settings;
     settings.toneHz = toneHz;
     settings.wpm = wpm;
     settings.sampleRate = rate;
+    if (silenceMs >= 0)
+        settings.leadMs = settings.tailMs = silenceMs;
     return {std::move(text), settings};
 }
 
@@ -109,7 +113,9 @@ TEST_P(SoundAudioWhole, EveryElementArrivesAtItsLength) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SoundAudioWhole,
                          testing::Values(fixture("q3xe"), fixture("q4xj", 600, 25, 44100),
-                                         fixture("e", 800), fixture("paris 5nn", 700, 30, 48000)),
+                                         fixture("e", 800), fixture("paris 5nn", 700, 30, 48000),
+                                         // 70 ms in all: less than the stream's prebuffer
+                                         fixture("e", 800, 40, 22050, 20)),
                          [](const auto &info) {
                              std::string name = info.param.fileName();
                              std::replace_if(
