@@ -2,6 +2,7 @@
 #include "core/sign_table.h"
 #include "sound/pulse_player.h"
 #include "startup_guard.h"
+#include "taboutbox.h"
 #include "tsdiappform.h"
 
 #include <string>
@@ -18,6 +19,9 @@ int main(int argc, char **argv) {
 
     sound::PulsePlayer player;
     TSDIAppForm form(player);
+    // Made once, hidden, and kept for the whole run so that it keeps its place.
+    TAboutBox aboutBox(&form);
+    form.setAboutBox(&aboutBox);
     form.show();
 
     std::vector<std::string> recordings;
