@@ -19,7 +19,7 @@
 
 namespace {
 
-template <typename T> T *child(QWidget *parent, const char *name) {
+template <typename T> T *child(QObject *parent, const char *name) {
     T *widget = parent->findChild<T *>(QString::fromLatin1(name));
     if (!widget)
         throw std::runtime_error(std::string("no widget ") + name);
@@ -41,8 +41,9 @@ private:
 
     QPushButton *okButton() { return child<QPushButton>(box, "OKButton"); }
 
-    // Shows the box modally and runs `act` once it is up; returns the modal result.
-    int showModal(const std::function<void()> &act) {
+    // Shows the box modally, by `open` or else by exec(), and runs `act` once it is
+    // up; returns the modal result.
+    int showModal(const std::function<void()> &act, const std::function<void()> &open = {}) {
         QTimer watchdog;
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, box, [this] { box->done(kStillOpen); });
@@ -51,7 +52,10 @@ private:
                 act();
             watchdog.start(3000);
         });
-        return box->exec();
+        if (!open)
+            return box->exec();
+        open();
+        return box->result();
     }
 
     // Clicks and keys that the main window would act on, sent through its native window.
@@ -263,15 +267,19 @@ private slots:
 
         QLineEdit *entry = child<QLineEdit>(form.get(), "Edit2");
         entry->setFocus(Qt::MouseFocusReason);
-        showModal([&] {
-            pokeMainWindow();
-            QCOMPARE(entry->text(), QString());
-            QCOMPARE(windowShortcuts, 0);
-            QCOMPARE(applicationShortcuts, 0);
-            QVERIFY(player.played.empty());
-            QVERIFY(box->isVisible());
-            okButton()->click();
-        });
+        form->setAboutBox(box);
+        const auto helpAbout = [this] { child<QAction>(form.get(), "HelpAbout1")->trigger(); };
+        showModal(
+            [&] {
+                pokeMainWindow();
+                QCOMPARE(entry->text(), QString());
+                QCOMPARE(windowShortcuts, 0);
+                QCOMPARE(applicationShortcuts, 0);
+                QVERIFY(player.played.empty());
+                QVERIFY(box->isVisible());
+                okButton()->click();
+            },
+            helpAbout);
         QTRY_COMPARE(QApplication::activeWindow(), form.get());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry));
 
