@@ -178,4 +178,39 @@ TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
         << "the long tone came back after the new sound";
 }
 
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const std::string &value) : name_(name), old_(std::getenv(name)) {
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() { ::setenv(name_, old_.c_str(), 1); }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *name_;
+    std::string old_;
+};
+
+// A server that comes up after the program started is found by a later play,
+// and the play made while there was none does not sound late.
+TEST_F(SoundAudioTest, FindsAServerThatCameUpLater) {
+    const Fixture f = fixture("e", 800);
+    MonitorCapture capture(dir / "capture.wav");
+    {
+        const std::string server = std::getenv("PULSE_SERVER");
+        ScopedEnv noServer("PULSE_SERVER", server + ".not-there-yet");
+        startPlayer({f});
+    }
+    player->play(f.fileName());
+    std::this_thread::sleep_for(1100ms); // past the pause between connection attempts
+    playThrough(f);
+    const std::vector<float> heard = capture.stop();
+
+    EXPECT_EQ(compareToPlan(toneanalysis::findToneSegments(heard, MonitorCapture::kRate), f.plan(),
+                            kLengthTolerance),
+              "");
+}
+
 } // namespace
