@@ -7,11 +7,14 @@ packages=(
     # build
     build-essential cmake pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-    libpulse-dev libsndfile1-dev libgtest-dev
+    libpulse-dev libsndfile1-dev libgtest-dev libxcb1-dev
+    # packaging: the icon's PNG, the .deb's library scan
+    librsvg2-bin dpkg-dev file
     # run: the window font, the About box font, the audio client
     fonts-cantarell fonts-dejavu-core libpulse0
     # tests: display and audio servers, input and capture tools
     xvfb x11-utils xauth pulseaudio pulseaudio-utils xdotool xclip
+    desktop-file-utils appstream
     # benchmarks: the baseline of bench/render-bench.sh
     sox
 )

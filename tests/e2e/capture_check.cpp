@@ -1,0 +1,157 @@
+// Checks what the audio server played, as captured from its monitor: which
+// recordings were heard, in what order, and whether each was whole and clean.
+//
+//   capture_check CAPTURE.wav [--wpm N] [--farnsworth N] [--tone HZ]
+//                 [--silent-before SECONDS] [--expect "code code ..."] [--last CODE]
+//                 [--no-overlap]
+#include "heard_recordings.h"
+#include "morse/morse_timing.h"
+#include "morse/wav_io.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kTolerance = 0.005;       // element and gap lengths
+constexpr double kBetweenRecordings = 0.4; // longer than any gap inside a call sign
+
+struct Options {
+    std::string capture;
+    double wpm = 20, farnsworth = 0, toneHz = 700;
+    double silentBefore = -1;
+    std::vector<std::string> expect;
+    std::string last;
+    bool noOverlap = false;
+};
+
+std::vector<std::string> words(const std::string &text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string word; in >> word;)
+        out.push_back(word);
+    return out;
+}
+
+Options parse(int argc, char **argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::runtime_error(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--wpm")
+            options.wpm = std::stod(value());
+        else if (arg == "--farnsworth")
+            options.farnsworth = std::stod(value());
+        else if (arg == "--tone")
+            options.toneHz = std::stod(value());
+        else if (arg == "--silent-before")
+            options.silentBefore = std::stod(value());
+        else if (arg == "--expect")
+            options.expect = words(value());
+        else if (arg == "--last")
+            options.last = value();
+        else if (arg == "--no-overlap")
+            options.noOverlap = true;
+        else if (options.capture.empty() && arg.rfind("--", 0) != 0)
+            options.capture = arg;
+        else
+            throw std::runtime_error("unknown argument " + arg);
+    }
+    if (options.capture.empty())
+        throw std::runtime_error("no capture file given");
+    return options;
+}
+
+bool report(const std::string &what, const std::vector<std::string> &faults) {
+    for (const std::string &fault : faults)
+        std::printf("  %s: %s\n", what.c_str(), fault.c_str());
+    return faults.empty();
+}
+
+int run(const Options &options) {
+    int rate = 0;
+    const std::vector<float> samples = morseaudio::readWavMono(options.capture, &rate);
+    const morseaudio::Timing timing = morseaudio::timingFor(options.wpm, options.farnsworth);
+    const auto segments = toneanalysis::findToneSegments(samples, rate);
+    const auto heard = toneanalysis::splitRecordings(segments, timing, kBetweenRecordings);
+
+    std::printf("capture %.2f s, %zu recordings heard:", double(samples.size()) / rate,
+                heard.size());
+    for (const auto &recording : heard)
+        std::printf(" %s@%.2f", recording.text.empty() ? "?" : recording.text.c_str(),
+                    recording.start());
+    std::printf("\n");
+
+    bool ok = true;
+    if (options.silentBefore >= 0 && !heard.empty() &&
+        heard.front().start() < options.silentBefore) {
+        std::printf("  sound at %.2f s, before anything was pressed\n", heard.front().start());
+        ok = false;
+    }
+    if (!options.expect.empty()) {
+        if (heard.size() != options.expect.size()) {
+            std::printf("  %zu recordings heard, %zu expected\n", heard.size(),
+                        options.expect.size());
+            ok = false;
+        }
+        const std::size_t n = std::min(heard.size(), options.expect.size());
+        for (std::size_t i = 0; i < n; ++i)
+            ok &=
+                report("recording " + std::to_string(i + 1),
+                       toneanalysis::keyingFaults(heard[i], options.expect[i], timing, kTolerance));
+    }
+    if (!options.last.empty()) {
+        // The last recording may follow a cut-off fragment closely: judge its own elements.
+        const auto plan = morseaudio::keyingPlan(options.last, timing);
+        if (heard.empty() || heard.back().segments.size() < plan.size()) {
+            std::printf("  the last recording is missing or short\n");
+            ok = false;
+        } else {
+            toneanalysis::HeardRecording last;
+            last.segments.assign(heard.back().segments.end() - static_cast<long>(plan.size()),
+                                 heard.back().segments.end());
+            last.text = toneanalysis::decodeMorse(last.segments, timing);
+            ok &= report("last recording",
+                         toneanalysis::keyingFaults(last, options.last, timing, kTolerance));
+        }
+    }
+    if (options.noOverlap && !segments.empty()) {
+        // Two recordings sounding at once add up above a single one's level.
+        const auto amplitude = toneanalysis::toneAmplitude(samples, rate, options.toneHz);
+        std::vector<double> levels;
+        for (const auto &segment : segments) {
+            const auto middle = static_cast<std::size_t>((segment.start + segment.end) / 2 * rate);
+            levels.push_back(amplitude.at(std::min(middle, amplitude.size() - 1)));
+        }
+        std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+        const double typical = levels[levels.size() / 2];
+        const double peak = *std::max_element(amplitude.begin(), amplitude.end());
+        if (peak > 1.2 * typical) {
+            std::printf("  level reaches %.3f against %.3f of one recording: sounds overlap\n",
+                        peak, typical);
+            ok = false;
+        }
+    }
+    std::printf(ok ? "capture ok\n" : "capture FAILED\n");
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    try {
+        return run(parse(argc, argv));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "capture_check: %s\n", error.what());
+        return 2;
+    }
+}

@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# The real program as a user meets it: a real X display, a real audio server,
+# clicks and keystrokes at the controls' places, fields read back through the X
+# selection, and what the audio server actually played, captured and decoded.
+# Runs inside tests/audio/pulse-rig.sh --xvfb.
+#
+#   e2e.sh MORSEQUIZ WM_CLOSE CAPTURE_CHECK
+set -euo pipefail
+
+program=$1 wm_close=$2
+read -r -a check <<<"$3" # the checker and the recordings' settings
+recordings=$(dirname "$program")
+work=$(mktemp -d "${TMPDIR:-/tmp}/morsequiz-e2e.XXXXXX")
+children=()
+cleanup() {
+    local pid
+    for pid in "${children[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work" # no recordings here: the program must find them beside itself
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -f $work/app.log ]] && sed 's/^/  app: /' "$work/app.log" >&2
+    exit 1
+}
+pass() { echo "ok: $*"; }
+
+# Where each control's middle lies in the client area, as laid out at 96 dpi.
+declare -A spot=(
+    [Button1]="660 372" [Button3]="397 204"
+    [Edit2]="304 356" [Edit3]="648 225" [Edit4]="668 162"
+)
+
+app_pid=""
+window=""
+start_app() { # [ENV=VALUE...] -- run the program, wait for its window, give it the focus
+    env "$@" "$program" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    children+=("$app_pid")
+    window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --onlyvisible --name '^SDI Application$' 2>/dev/null | head -n 1 || true)
+        [[ -n $window ]] && break
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing its window"
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no window titled 'SDI Application' within 15 s"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # The client area is 818 x 510 below the menu bar.
+    client_x=$X
+    client_y=$((Y + HEIGHT - 510))
+    xdotool windowfocus --sync "$window"
+}
+
+click() {
+    local xy=(${spot[$1]})
+    xdotool mousemove --sync $((client_x + xy[0])) $((client_y + xy[1])) click 1
+}
+
+type_entry() {
+    click Edit2
+    if [[ $1 == " " ]]; then
+        xdotool key space
+    elif [[ -n $1 ]]; then
+        xdotool type --delay 20 -- "$1"
+    fi
+}
+
+# Reads a field as a user would: select its text and paste the X selection.
+read_field() {
+    printf '' | xclip -i -selection primary -loops 1 &
+    local holder=$!
+    sleep 0.05
+    click "$1"
+    xdotool key ctrl+a
+    sleep 0.1
+    xclip -o -selection primary 2>/dev/null || true
+    kill "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
+}
+
+# How long a recording plays, in milliseconds, from its WAV header and size.
+duration_ms() {
+    local file=$recordings/$1.wav
+    local rate channels bits size
+    rate=$(od -An -tu4 -j24 -N4 "$file" | tr -d ' ')
+    channels=$(od -An -tu2 -j22 -N2 "$file" | tr -d ' ')
+    bits=$(od -An -tu2 -j34 -N2 "$file" | tr -d ' ')
+    size=$(stat -c %s "$file")
+    echo $(((size - 44) * 1000 / (rate * channels * bits / 8)))
+}
+wait_for() {
+    local ms=$(($(duration_ms "$1") + 400))
+    sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+}
+
+recorder=""
+start_capture() {
+    parecord -d "$PULSE_MONITOR" --file-format=wav --rate=44100 --channels=1 "$work/$1.wav" &
+    recorder=$!
+    children+=("$recorder")
+    sleep 0.3
+}
+stop_capture() {
+    sleep 0.3
+    kill -INT "$recorder"
+    wait "$recorder" 2>/dev/null || true
+}
+
+close_app() { # the window manager's close box; the program must end at once with status 0
+    "$wm_close" "$window"
+    local waited=0
+    while kill -0 "$app_pid" 2>/dev/null && ((waited < 10)); do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "still running 1 s after WM_DELETE_WINDOW"
+    local status=0
+    wait "$app_pid" || status=$?
+    ((status == 0)) || fail "exit status $status after closing"
+}
+
+expect_fields() { # VERDICT SCORE
+    local verdict score
+    verdict=$(read_field Edit3)
+    score=$(read_field Edit4)
+    [[ $verdict == "$1" && $score == "$2" ]] ||
+        fail "fields read '$verdict' and '$score', want '$1' and '$2' ($3)"
+}
+
+for bin in xdotool xclip parecord; do
+    command -v "$bin" >/dev/null || fail "$bin is not installed"
+done
+
+wrong="Неверно"
+
+# 1. The worked run: Start, answers, Start again, answers.
+start_capture worked
+start_app
+sleep 1.2 # nothing may play before a button is pressed
+click Button3
+wait_for q3xe
+# entry | verdict | score | sign that plays next
+rows=(
+    "q3xe|ok|1 -0|q3xe"
+    " |ok|2 -0|q3xe"
+    "q3xe|ok|3 -0|q3xj"
+    "Q3XJ|$wrong|4 -1|q3xi"
+    "|$wrong|5 -2|q3xi"
+    "q3xi |$wrong|6 -3|q3xg"
+    "START|$wrong|6 -3|q3xe"
+    " |$wrong|1 -1|q3xy"
+    "q3xy|ok|2 -1|q3xu"
+)
+played=(q3xe)
+for row in "${rows[@]}"; do
+    IFS='|' read -r entry verdict score next <<<"$row"
+    if [[ $entry == START ]]; then
+        click Button3
+    else
+        type_entry "$entry"
+        click Button1
+    fi
+    played+=("$next")
+    wait_for "$next"
+    expect_fields "$verdict" "$score" "after '$entry'"
+done
+stop_capture
+"${check[@]}" "$work/worked.wav" --silent-before 1.0 --expect "${played[*]}" ||
+    fail "the worked run's capture does not match"
+pass "worked run: fields and the ${#played[@]} recordings heard in order"
+
+# 2. A new sound cuts off the one playing: two quick clicks on OK.
+start_capture cutoff
+click Button1
+sleep 0.15
+click Button1 # plays the 12th draw, sign 5
+wait_for q3xb
+stop_capture
+"${check[@]}" "$work/cutoff.wav" --last q3xb --no-overlap || fail "the second sound did not cut off the first"
+pass "a new sound cuts off the one playing"
+
+# 3. The same recording twelve times in a row.
+start_capture twelve
+for _ in $(seq 12); do
+    click Button3
+    wait_for q3xe
+done
+stop_capture
+"${check[@]}" "$work/twelve.wav" --expect "$(printf 'q3xe %.0s' $(seq 12))" ||
+    fail "twelve Starts were not heard twelve times"
+pass "twelve Starts heard twelve times, whole"
+
+close_app
+pass "closed by WM_DELETE_WINDOW with status 0"
+
+# 4. No audio server: the quiz works silently.
+start_app PULSE_SERVER="unix:$work/no-such-server"
+click Button3
+click Button1
+click Button1
+expect_fields "$wrong" "2 -2" "without an audio server"
+close_app
+pass "without an audio server the quiz goes on"
+
+# 5. Recordings missing: a copy of the program with nothing beside it.
+mkdir "$work/bare"
+cp "$program" "$work/bare/morsequiz"
+program=$work/bare/morsequiz
+start_app
+click Button3
+click Button1
+click Button1
+click Button1
+expect_fields "$wrong" "3 -3" "with the recordings missing"
+close_app
+pass "with the recordings missing the quiz goes on"
