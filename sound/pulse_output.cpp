@@ -85,7 +85,7 @@ void PulseOutput::start(std::shared_ptr<const Recording> recording) {
     current_ = std::move(recording);
     requestedAt_ = Clock::now();
     begun_ = false;
-    wantStream({current_->format, current_->rate, current_->channels});
+    wantStream(current_->layout);
     if (streamReady())
         beginCurrent();
 }
@@ -94,30 +94,26 @@ void PulseOutput::stop() {
     if (!loop_)
         return;
     Lock lock(loop_);
-    current_.reset();
-    if (streamReady())
-        release(pa_stream_flush(stream_, nullptr, nullptr));
+    silence();
 }
 
 void PulseOutput::alert() {
     if (!loop_)
         return;
     Lock lock(loop_);
-    current_.reset();
+    silence();
     if (!contextReady())
         return;
-    if (streamReady())
-        release(pa_stream_flush(stream_, nullptr, nullptr));
     // Fails quietly where the server has no such sample cached.
     release(
         pa_context_play_sample(context_, kAlertSample, nullptr, PA_VOLUME_NORM, nullptr, nullptr));
 }
 
-void PulseOutput::prepare(const Recording &layout) {
+void PulseOutput::prepare(const SampleLayout &layout) {
     if (!loop_)
         return;
     Lock lock(loop_);
-    wantStream({layout.format, layout.rate, layout.channels});
+    wantStream(layout);
 }
 
 bool PulseOutput::contextReady() {
@@ -168,7 +164,7 @@ void PulseOutput::dropStream() {
     streamLayout_.reset();
 }
 
-void PulseOutput::wantStream(const Layout &layout) {
+void PulseOutput::wantStream(const SampleLayout &layout) {
     wanted_ = layout;
     if (contextReady())
         openStream();
@@ -205,9 +201,14 @@ bool PulseOutput::streamReady() const {
     return stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
+void PulseOutput::silence() {
+    current_.reset();
+    if (streamReady())
+        release(pa_stream_flush(stream_, nullptr, nullptr));
+}
+
 void PulseOutput::beginCurrent() {
-    if (!current_ || begun_ || !streamLayout_ ||
-        *streamLayout_ != Layout{current_->format, current_->rate, current_->channels})
+    if (!current_ || begun_ || !streamLayout_ || *streamLayout_ != current_->layout)
         return;
     if (Clock::now() - requestedAt_ > kStaleAfter) {
         current_.reset();
@@ -222,7 +223,7 @@ void PulseOutput::beginCurrent() {
 void PulseOutput::feed(std::size_t limit) {
     if (!current_ || !begun_)
         return;
-    const std::size_t frame = current_->frameBytes();
+    const std::size_t frame = current_->layout.frameBytes();
     const std::size_t count = std::min(current_->bytes.size() - written_, limit / frame * frame);
     if (count > 0) {
         // libpulse copies the bytes, so the recording may go away at any time after.

@@ -26,26 +26,21 @@ public:
     void start(std::shared_ptr<const Recording> recording) override;
     void stop() override;
     void alert() override;
-    void prepare(const Recording &layout) override;
+    void prepare(const SampleLayout &layout) override;
 
 private:
     class Lock;
     using Clock = std::chrono::steady_clock;
-    struct Layout {
-        SampleFormat format;
-        std::uint32_t rate;
-        std::uint16_t channels;
-        bool operator==(const Layout &) const = default;
-    };
 
     // All below run with the mainloop locked.
     bool contextReady();
     void connect();
     void dropContext();
     void dropStream();
-    void wantStream(const Layout &layout);
+    void wantStream(const SampleLayout &layout);
     void openStream();
     bool streamReady() const;
+    void silence();
     void beginCurrent();
     void feed(std::size_t limit);
 
@@ -56,8 +51,8 @@ private:
     pa_threaded_mainloop *loop_ = nullptr;
     pa_context *context_ = nullptr;
     pa_stream *stream_ = nullptr;
-    std::optional<Layout> wanted_;
-    std::optional<Layout> streamLayout_;
+    std::optional<SampleLayout> wanted_;
+    std::optional<SampleLayout> streamLayout_;
     std::optional<Clock::time_point> lastConnect_;
 
     std::shared_ptr<const Recording> current_;

@@ -99,7 +99,7 @@ void QueuedPlayer::preloadNow(const std::string &name) {
     const LoadResult loaded = cache_.load(*path);
     if (loaded.recording && !prepared_) {
         prepared_ = true;
-        output_->prepare(*loaded.recording);
+        output_->prepare(loaded.recording->layout);
     }
 }
 

@@ -19,7 +19,7 @@ public:
     virtual void alert() = 0;
     // A hint that recordings of this layout will follow, so the way to the
     // server can be made ready before the first one is wanted.
-    virtual void prepare(const Recording &layout) = 0;
+    virtual void prepare(const SampleLayout &layout) = 0;
 };
 
 } // namespace sound

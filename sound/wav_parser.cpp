@@ -150,7 +150,7 @@ WavResult parseWav(std::vector<std::byte> file) {
         format->rate > kMaxRate || format->blockAlign != bytesPerSample(*sample) * format->channels)
         return {std::nullopt, LoadError::Unsupported};
 
-    Recording recording{*sample, format->rate, format->channels, {}};
+    Recording recording{{*sample, format->rate, format->channels}, {}};
     dataSize -= dataSize % format->blockAlign;
     file.resize(dataAt + dataSize);
     file.erase(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(dataAt));

@@ -14,13 +14,13 @@ class FakeOutput : public sound::SoundOutput {
 public:
     void start(std::shared_ptr<const sound::Recording> recording) override {
         std::unique_lock lock(mutex_);
-        note(lock, "start " + std::to_string(recording->rate));
+        note(lock, "start " + std::to_string(recording->layout.rate));
         if (++starts_ == holdStart_)
             changed_.wait(lock, [this] { return released_; });
     }
     void stop() override { noteLocked("stop"); }
     void alert() override { noteLocked("alert"); }
-    void prepare(const sound::Recording &layout) override {
+    void prepare(const sound::SampleLayout &layout) override {
         noteLocked("prepare " + std::to_string(layout.rate));
     }
 

@@ -23,9 +23,7 @@ TEST_P(WavParserValid, KeepsSamplesAsStored) {
     const sound::WavResult result = sound::parseWav(wavBytes(c.shape));
     ASSERT_TRUE(result.recording) << sound::describe(result.error);
     const sound::Recording &r = *result.recording;
-    EXPECT_EQ(r.format, c.format);
-    EXPECT_EQ(r.rate, c.shape.rate);
-    EXPECT_EQ(r.channels, c.shape.channels);
+    EXPECT_EQ(r.layout, (sound::SampleLayout{c.format, c.shape.rate, c.shape.channels}));
     ASSERT_EQ(r.bytes.size(), c.bytes);
     for (std::size_t i = 0; i < r.bytes.size(); ++i)
         ASSERT_EQ(r.bytes[i], payloadByte(i)) << "byte " << i;
