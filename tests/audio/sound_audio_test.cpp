@@ -6,6 +6,7 @@
 #include "morse/morse_audio.h"
 #include "morse/wav_io.h"
 #include "pulse_player.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -48,17 +49,6 @@ protected:
         ASSERT_TRUE(std::getenv("PULSE_SERVER")) << "run under tests/audio/pulse-rig.sh";
     }
 
-    SoundAudioTest() : dir(makeDir()) {}
-    ~SoundAudioTest() override {
-        player.reset();
-        std::filesystem::remove_all(dir);
-    }
-
-    static std::filesystem::path makeDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sound-audio.XXXXXX").string();
-        return ::mkdtemp(pattern.data()) ? pattern : throw std::runtime_error("mkdtemp failed");
-    }
 
     // Writes the fixtures, warms the player with them and waits for its
     // stream, as the program does once its window shows.
@@ -80,7 +70,8 @@ protected:
         std::this_thread::sleep_for(lasting(f.seconds()) + 250ms);
     }
 
-    std::filesystem::path dir;
+    TempDir temp{"sound-audio"};
+    const std::filesystem::path &dir = temp.path();
     std::optional<sound::PulsePlayer> player;
 };
 

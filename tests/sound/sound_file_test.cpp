@@ -20,12 +20,6 @@ struct FileCase {
     friend void PrintTo(const FileCase &c, std::ostream *out) { *out << c.name; }
 };
 
-void writeBytes(const std::filesystem::path &path, const std::vector<std::byte> &bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
 // A sparse file: its size is real, its blocks are not, so the test stays cheap.
 void makeSized(const std::filesystem::path &path, std::uint64_t size) {
     writeBytes(path, wavBytes({}));
