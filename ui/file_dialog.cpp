@@ -1,5 +1,8 @@
 #include "file_dialog.h"
 
+#include <QSettings>
+#include <QStandardPaths>
+
 namespace ui {
 
 namespace {
@@ -8,8 +11,29 @@ namespace {
 const QString kAllFiles = QStringLiteral("All Files (*.*) (*)");
 } // namespace
 
+namespace {
+
+void setUserSettingsPath(const QString &path) {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, path);
+}
+
+} // namespace
+
+void SettingsNowhere::redirect() {
+    // Below a device file no folder can be made, so nothing is read or written.
+    setUserSettingsPath(QStringLiteral("/dev/null/settings"));
+}
+
+void SettingsNowhere::restore() {
+    setUserSettingsPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+// Qt's dialog reads its settings while it is built and writes them while it is
+// torn down: the base sends both nowhere, and the body gives them back between.
 FileDialog::FileDialog(QWidget *parent, AcceptMode mode, const QString &objectName)
     : QFileDialog(parent) {
+    restore();
     setObjectName(objectName);
     setAcceptMode(mode);
     setFileMode(AnyFile);
@@ -18,6 +42,10 @@ FileDialog::FileDialog(QWidget *parent, AcceptMode mode, const QString &objectNa
     setNameFilter(kAllFiles);
     setSizeGripEnabled(true);
     filter_ = selectedNameFilter();
+}
+
+FileDialog::~FileDialog() {
+    redirect();
 }
 
 bool FileDialog::execute() {

@@ -4,14 +4,23 @@
 
 namespace ui {
 
+// Sends Qt's settings nowhere while it lives. Qt's file dialog reads and writes
+// its folder history there, and this program keeps nothing between runs.
+class SettingsNowhere {
+protected:
+    SettingsNowhere() { redirect(); }
+    ~SettingsNowhere() { restore(); }
+    static void redirect();
+    static void restore();
+};
+
 // An Open or Save dialog that only asks for a name: it opens and writes
 // nothing, asks nothing about existing files, and shows the name and filter
 // last confirmed in it the next time.
-class FileDialog : public QFileDialog {
-    Q_OBJECT
-
+class FileDialog : private SettingsNowhere, public QFileDialog {
 public:
     FileDialog(QWidget *parent, AcceptMode mode, const QString &objectName);
+    ~FileDialog() override;
 
     // Shows the dialog modally; true when a name was confirmed.
     bool execute();

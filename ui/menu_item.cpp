@@ -3,7 +3,6 @@
 #include "edit_action.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QMenu>
 
 namespace ui {
@@ -19,7 +18,6 @@ MenuItem::MenuItem(QAction *action, QAction *item) : QObject(item), action_(acti
     action_->setShortcutContext(Qt::WidgetShortcut);
     connect(action_, &QAction::changed, this, &MenuItem::copyFromAction);
     connect(item_, &QAction::triggered, this, &MenuItem::run);
-    item_->installEventFilter(this);
 }
 
 void MenuItem::copyFromAction() {
@@ -32,29 +30,23 @@ void MenuItem::copyFromAction() {
     item_->setVisible(action_->isVisible());
 }
 
+void MenuItem::refreshAction() {
+    StandardEditAction::refresh(action_);
+}
+
 void MenuItem::run() {
     refreshAction();
     action_->trigger();
 }
 
-bool MenuItem::eventFilter(QObject *watched, QEvent *event) {
-    // A shortcut first brings the state up to date, so a stale grey never eats it.
-    if (watched == item_ && event->type() == QEvent::Shortcut)
-        refreshAction();
-    return QObject::eventFilter(watched, event);
-}
-
-void MenuItem::refreshAction() {
-    StandardEditAction::refresh(action_);
+void refreshMenu(const QMenu &menu) {
+    for (const QAction *item : menu.actions())
+        if (auto *view = item->findChild<MenuItem *>(QString(), Qt::FindDirectChildrenOnly))
+            view->refreshAction();
 }
 
 void bindMenuItems(QMenu *menu, QObject *actionOwner) {
-    // An opening menu shows the states of its commands as they are now.
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
-        for (QAction *item : menu->actions())
-            if (auto *view = item->findChild<MenuItem *>(QString(), Qt::FindDirectChildrenOnly))
-                view->refreshAction();
-    });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { refreshMenu(*menu); });
     for (QAction *item : menu->actions()) {
         if (QMenu *submenu = item->menu()) {
             bindMenuItems(submenu, actionOwner);

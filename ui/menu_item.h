@@ -19,9 +19,6 @@ public:
     // Brings the shown action's enabled state up to date.
     void refreshAction();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     MenuItem(QAction *action, QAction *item);
     void copyFromAction();
@@ -32,7 +29,11 @@ private:
 };
 
 // Binds every item of the menu (and of its submenus) to the action named by its
-// "action" property; an item whose caption is "-" becomes a separator.
+// "action" property; an item whose caption is "-" becomes a separator. The
+// menu brings its items' states up to date whenever it opens.
 void bindMenuItems(QMenu *menu, QObject *actionOwner);
+
+// Brings the enabled states of the menu's items up to date.
+void refreshMenu(const QMenu &menu);
 
 } // namespace ui

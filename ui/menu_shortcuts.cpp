@@ -1,5 +1,7 @@
 #include "menu_shortcuts.h"
 
+#include "menu_item.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,16 +11,17 @@ namespace ui {
 
 namespace {
 
-bool menuHasShortcut(const QList<QAction *> &items, const QKeySequence &key) {
-    for (const QAction *item : items) {
+// The menu, this one or one below it, that holds an item with this shortcut.
+const QMenu *menuWithShortcut(const QMenu &menu, const QKeySequence &key) {
+    for (const QAction *item : menu.actions()) {
         if (const QMenu *submenu = item->menu()) {
-            if (menuHasShortcut(submenu->actions(), key))
-                return true;
+            if (const QMenu *found = menuWithShortcut(*submenu, key))
+                return found;
         } else if (!item->shortcut().isEmpty() && item->shortcut() == key) {
-            return true;
+            return &menu;
         }
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace
@@ -28,9 +31,14 @@ MenuShortcutPriority::MenuShortcutPriority(QMenuBar *menuBar)
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool MenuShortcutPriority::isMenuShortcut(const QKeyEvent &key) const {
-    const QKeyCombination combination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
-    return menuHasShortcut(menuBar_->actions(), QKeySequence(combination));
+const QMenu *MenuShortcutPriority::menuFor(const QKeyEvent &key) const {
+    const QKeySequence pressed(
+        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    for (const QAction *title : menuBar_->actions())
+        if (const QMenu *menu = title->menu())
+            if (const QMenu *found = menuWithShortcut(*menu, pressed))
+                return found;
+    return nullptr;
 }
 
 bool MenuShortcutPriority::eventFilter(QObject *watched, QEvent *event) {
@@ -40,10 +48,14 @@ bool MenuShortcutPriority::eventFilter(QObject *watched, QEvent *event) {
     const auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != menuBar_->window())
         return false;
-    if (!isMenuShortcut(*static_cast<QKeyEvent *>(event)))
+    const QMenu *menu = menuFor(*static_cast<QKeyEvent *>(event));
+    if (!menu)
         return false;
-    // Left unclaimed, the override lets the shortcut fire; a key press that
-    // still arrives belongs to a greyed command and goes no further.
+    // Left unclaimed, the override lets the item's shortcut fire, once its menu
+    // has brought the states up to date; a key press that still arrives belongs
+    // to a greyed item and goes no further.
+    if (type == QEvent::ShortcutOverride)
+        refreshMenu(*menu);
     event->ignore();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QKeyEvent;
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -22,7 +23,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool isMenuShortcut(const QKeyEvent &key) const;
+    // The menu whose item has the key as its shortcut, if any.
+    const QMenu *menuFor(const QKeyEvent &key) const;
 
     QMenuBar *menuBar_;
 };

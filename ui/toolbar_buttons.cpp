@@ -15,8 +15,10 @@ constexpr int kSeparatorWidth = 8;
 } // namespace
 
 void arrangeToolBar(QToolBar *bar, const QStringList &itemNames) {
-    const int verticalMargin = (bar->height() - kButtonSize.height()) / 2;
-    bar->layout()->setContentsMargins(kIndent, verticalMargin, 0, verticalMargin);
+    // Qt's toolbar layout takes the buttons' left edge from the top margin and
+    // their top edge from the left one, so the two must be the same.
+    bar->layout()->setContentsMargins(kIndent, kIndent, 0,
+                                      bar->height() - kIndent - kButtonSize.height());
     bar->layout()->setSpacing(0);
     const QList<QAction *> actions = bar->actions();
     for (qsizetype i = 0; i < actions.size(); ++i) {

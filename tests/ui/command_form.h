@@ -1,0 +1,33 @@
+#pragma once
+
+#include "recording_player.h"
+#include "tsdiappform.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// The main window with a silent player, for the tests of its commands; parts
+// are looked up by their object names.
+class CommandForm {
+public:
+    RecordingPlayer player;
+    std::unique_ptr<TSDIAppForm> form = std::make_unique<TSDIAppForm>(player);
+
+    // Shows the window and makes it active, as the program does at start.
+    bool show() {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return QTest::qWaitForWindowActive(form.get());
+    }
+
+    template <typename T> T *part(const char *name) const {
+        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            throw std::runtime_error(std::string("no part named ") + name);
+        return found;
+    }
+};
