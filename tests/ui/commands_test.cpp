@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -277,6 +278,25 @@ private slots:
             [](QDialog *dialog) { dialog->reject(); });
         f->part<QAction>("FileOpen1")->trigger();
         QVERIFY(offered);
+    }
+
+    void dialogsKeepNothingBetweenRuns() {
+        if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
+            QSKIP("needs a settings folder of its own (ctest gives one)");
+        const QString settings =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            "/QtProject.conf";
+        QFile::remove(settings);
+        QVERIFY(f->show());
+        QTemporaryDir dir;
+        onNextModal(
+            [&](QDialog *dialog) {
+                static_cast<QFileDialog *>(dialog)->selectFile(dir.filePath("x"));
+            },
+            [](QDialog *dialog) { dialog->accept(); });
+        f->part<QAction>("FileOpen1")->trigger();
+        f.reset(); // Qt's dialog writes its folder history when it goes
+        QVERIFY(!QFile::exists(settings));
     }
 
     void allFilesListsNamesWithoutADot() {
