@@ -51,6 +51,8 @@ void bindMenuItems(QMenu *menu, QObject *actionOwner) {
         if (QMenu *submenu = item->menu()) {
             bindMenuItems(submenu, actionOwner);
         } else if (item->text() == QLatin1String("-")) {
+            // Some styles would draw the caption as a section title.
+            item->setText(QString());
             item->setSeparator(true);
         } else {
             const QString name = item->property("action").toString();

@@ -173,6 +173,7 @@ private slots:
             QCOMPARE(items, menus[m].items);
         }
         QVERIFY(f->part<QAction>("N1")->isSeparator());
+        QVERIFY(f->part<QAction>("N1")->text().isEmpty());
 
         const struct {
             const char *item;
