@@ -3,7 +3,7 @@
 //
 //   capture_check CAPTURE.wav [--wpm N] [--farnsworth N] [--tone HZ]
 //                 [--silent-before SECONDS] [--expect "code code ..."] [--last CODE]
-//                 [--no-overlap]
+//                 [--cut-off-before-last] [--no-overlap]
 #include "heard_recordings.h"
 #include "morse/morse_timing.h"
 #include "morse/wav_io.h"
@@ -20,6 +20,7 @@ namespace {
 
 constexpr double kTolerance = 0.005;       // element and gap lengths
 constexpr double kBetweenRecordings = 0.4; // longer than any gap inside a call sign
+constexpr double kQuickClicks = 0.6;       // two clicks in quick succession, with their latency
 
 struct Options {
     std::string capture;
@@ -28,6 +29,7 @@ struct Options {
     std::vector<std::string> expect;
     std::string last;
     bool noOverlap = false;
+    bool cutOffBeforeLast = false;
 };
 
 std::vector<std::string> words(const std::string &text) {
@@ -61,6 +63,8 @@ Options parse(int argc, char **argv) {
             options.last = value();
         else if (arg == "--no-overlap")
             options.noOverlap = true;
+        else if (arg == "--cut-off-before-last")
+            options.cutOffBeforeLast = true;
         else if (options.capture.empty() && arg.rfind("--", 0) != 0)
             options.capture = arg;
         else
@@ -122,6 +126,13 @@ int run(const Options &options) {
             last.text = toneanalysis::decodeMorse(last.segments, timing);
             ok &= report("last recording",
                          toneanalysis::keyingFaults(last, options.last, timing, kTolerance));
+            // What came before it was cut off at once: it is heard no earlier than the
+            // quick second click before the last recording started.
+            const double since = last.start() - segments.front().start;
+            if (options.cutOffBeforeLast && since > kQuickClicks) {
+                std::printf("  sound began %.2f s before the last recording: not cut off\n", since);
+                ok = false;
+            }
         }
     }
     if (options.noOverlap && !segments.empty()) {

@@ -28,7 +28,7 @@ fail() {
     [[ -f $work/app.log ]] && sed 's/^/  app: /' "$work/app.log" >&2
     exit 1
 }
-pass() { echo "ok: $*"; }
+pass() { echo "ok (${SECONDS} s): $*"; }
 
 # Where each control's middle lies in the client area, as laid out at 96 dpi.
 declare -A spot=(
@@ -59,7 +59,8 @@ start_app() { # [ENV=VALUE...] -- run the program, wait for its window, give it 
 
 click() {
     local xy=(${spot[$1]})
-    xdotool mousemove --sync $((client_x + xy[0])) $((client_y + xy[1])) click 1
+    # No --sync: it waits forever when the pointer is already there.
+    xdotool mousemove $((client_x + xy[0])) $((client_y + xy[1])) click 1
 }
 
 type_entry() {
@@ -179,10 +180,11 @@ pass "worked run: fields and the ${#played[@]} recordings heard in order"
 start_capture cutoff
 click Button1
 sleep 0.15
-click Button1 # plays the 12th draw, sign 5
+click Button1 # the tenth draw, sign 5, cuts off the ninth, sign 4
 wait_for q3xb
 stop_capture
-"${check[@]}" "$work/cutoff.wav" --last q3xb --no-overlap || fail "the second sound did not cut off the first"
+"${check[@]}" "$work/cutoff.wav" --last q3xb --cut-off-before-last --no-overlap ||
+    fail "the second sound did not cut off the first"
 pass "a new sound cuts off the one playing"
 
 # 3. The same recording twelve times in a row.
