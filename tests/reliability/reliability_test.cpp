@@ -1,0 +1,207 @@
+// The quiz under long use and bad recordings, with the real sound layer
+// talking to a real audio server (run inside tests/audio/pulse-rig.sh).
+#include "application.h"
+#include "core/sign_draw.h"
+#include "core/sign_table.h"
+#include "sound/pulse_player.h"
+#include "tsdiappform.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Measures the longest stretch the event loop went without turning: a timer
+// that should fire every few milliseconds notes the largest gap between its ticks.
+class StallWatch : public QObject {
+public:
+    StallWatch() {
+        connect(&timer_, &QTimer::timeout, this,
+                [this] { longest_ = std::max(longest_, clock_.restart()); });
+        timer_.start(2);
+        clock_.start();
+    }
+    qint64 longestMs() const { return longest_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray wavHeader(quint32 dataBytes) {
+    QByteArray h;
+    auto u32 = [&h](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            h.append(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&h](quint16 v) {
+        h.append(char(v & 0xff));
+        h.append(char(v >> 8));
+    };
+    h.append("RIFF");
+    u32(36 + dataBytes);
+    h.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    h.append("data");
+    u32(dataBytes);
+    return h;
+}
+
+} // namespace
+
+class ReliabilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tenThousandAnswersKeepScoreAndMemory() {
+        sound::PulsePlayer player;
+        TSDIAppForm form(player);
+        form.show();
+        auto *ok = form.findChild<QPushButton *>("Button1");
+        auto *start = form.findChild<QPushButton *>("Button3");
+        auto *entry = form.findChild<QLineEdit *>("Edit2");
+        auto *score = form.findChild<QLineEdit *>("Edit4");
+
+        QTest::mouseClick(start, Qt::LeftButton);
+        morse::SignDraw draw; // the same unseeded order the quiz follows
+        int current = 1, errors = 0;
+        long afterHundred = 0;
+        const int answers = 10000;
+        for (int i = 1; i <= answers; ++i) {
+            // Every third answer is wrong, the rest right.
+            const bool right = i % 3 != 0;
+            entry->setText(right ? QString::fromLatin1(morse::signAt(current)->code.data(), 4)
+                                 : QStringLiteral("wrong"));
+            errors += right ? 0 : 1;
+            QTest::mouseClick(ok, Qt::LeftButton);
+            current = draw.next();
+            if (i % 50 == 0)
+                QCoreApplication::processEvents();
+            if (i == 100)
+                afterHundred = residentKiB();
+        }
+        QCOMPARE(score->text(), QString("%1 -%2").arg(answers).arg(errors));
+        const long growth = residentKiB() - afterHundred;
+        qInfo("resident memory grew by %ld KiB after the first hundred answers", growth);
+        QVERIFY2(growth < 2048, qPrintable(QString("grew by %1 KiB").arg(growth)));
+    }
+
+    void badRecordingsNeverStallTheWindow() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        std::mt19937 random(7);
+        QByteArray noise(64 * 1024, '\0');
+        for (char &c : noise)
+            c = char(random());
+        // One kind of damage per recording; the rest are missing altogether.
+        writeFile(dir.filePath("q3xe.wav"), QByteArray());
+        writeFile(dir.filePath("q3xu.wav"), wavHeader(1000).left(30));
+        writeFile(dir.filePath("q3xi.wav"), noise);
+        QVERIFY(QDir(dir.path()).mkdir("q3xy.wav"));
+        {
+            QFile big(dir.filePath("q3xb.wav"));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            const quint32 data = 100u * 1024 * 1024;
+            big.write(wavHeader(data));
+            QVERIFY(big.resize(44 + qint64(data)));
+        }
+        QVERIFY(mkfifo(QFile::encodeName(dir.filePath("q3xd.wav")).constData(), 0600) == 0);
+        writeFile(dir.filePath("q3xg.wav"), wavHeader(4000000) + QByteArray(100, '\x10'));
+        QVERIFY(QDir::setCurrent(dir.path()));
+
+        sound::PulsePlayer player;
+        TSDIAppForm form(player);
+        form.show();
+        auto *ok = form.findChild<QPushButton *>("Button1");
+        auto *start = form.findChild<QPushButton *>("Button3");
+        auto *entry = form.findChild<QLineEdit *>("Edit2");
+        auto *score = form.findChild<QLineEdit *>("Edit4");
+
+        StallWatch watch;
+        QElapsedTimer click;
+        qint64 longestClick = 0;
+        QTest::mouseClick(start, Qt::LeftButton);
+        const int answers = 60; // enough draws to reach every sign several times
+        for (int i = 0; i < answers; ++i) {
+            entry->setText(QStringLiteral("q3x"));
+            click.start();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            longestClick = std::max(longestClick, click.elapsed());
+            QTest::qWait(15);
+        }
+        QTest::qWait(200);
+        QCOMPARE(score->text(), QString("%1 -%1").arg(answers));
+        qInfo("longest click %lld ms, longest event-loop stall %lld ms", longestClick,
+              watch.longestMs());
+        QVERIFY(longestClick < 100);
+        QVERIFY(watch.longestMs() < 100);
+    }
+
+    void oddEntriesAreJudgedWrongAtOnce() {
+        sound::PulsePlayer player;
+        TSDIAppForm form(player);
+        form.show();
+        auto *ok = form.findChild<QPushButton *>("Button1");
+        auto *entry = form.findChild<QLineEdit *>("Edit2");
+        auto *verdict = form.findChild<QLineEdit *>("Edit3");
+        QTest::mouseClick(form.findChild<QPushButton *>("Button3"), Qt::LeftButton);
+        const QString entries[] = {
+            QString(1 << 20, QChar('q')),           // a megabyte
+            QString::fromUtf8("\x01\x07\t\x1b[2J"), // control characters
+            QString::fromUtf8("ку3хе 日本 🎧"),      // other scripts
+        };
+        for (const QString &text : entries) {
+            entry->setText(text);
+            QTest::qWait(50); // the field lays out what was pasted before the click
+            verdict->clear();
+            QElapsedTimer click;
+            click.start();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            const qint64 took = click.elapsed();
+            QCOMPARE(verdict->text(), QString::fromUtf8("Неверно"));
+            QVERIFY2(took < 100,
+                     qPrintable(QString("%1 ms for %2 characters").arg(took).arg(text.size())));
+            QVERIFY(entry->text().isEmpty());
+        }
+    }
+};
+
+int main(int argc, char **argv) {
+    app::Application application(argc, argv);
+    ReliabilityTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "reliability_test.moc"
