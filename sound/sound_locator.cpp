@@ -15,8 +15,11 @@ SoundLocator SoundLocator::standard() {
     // An empty entry means "the working directory at the time of the lookup".
     dirs.emplace_back();
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
+    if (!error) {
         dirs.push_back(exe.parent_path());
+        // An install moved to another prefix keeps bin/ and share/ side by side.
+        dirs.push_back(exe.parent_path().parent_path() / "share" / "morsequiz" / "sounds");
+    }
     dirs.emplace_back(MORSEQUIZ_SOUNDS_DIR);
     return SoundLocator(std::move(dirs));
 }

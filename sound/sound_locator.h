@@ -16,7 +16,8 @@ class SoundLocator {
 public:
     explicit SoundLocator(std::vector<std::filesystem::path> dirs) : dirs_(std::move(dirs)) {}
 
-    // The working directory, the executable's folder, then the installed sounds.
+    // The working directory, the executable's folder, <that folder>/../share/morsequiz/sounds,
+    // then the installed sounds.
     static SoundLocator standard();
 
     std::optional<std::filesystem::path> locate(std::string_view bareName) const;

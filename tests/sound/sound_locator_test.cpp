@@ -63,11 +63,14 @@ TEST(SoundLocator, RefusesNamesThatAreNotBare) {
     }
 }
 
-TEST(SoundLocator, StandardOrderIsWorkingDirThenProgramDirThenInstalled) {
+TEST(SoundLocator, StandardOrderIsWorkingDirThenProgramDirThenItsPrefixThenInstalled) {
     const auto dirs = sound::SoundLocator::standard().dirs();
-    ASSERT_EQ(dirs.size(), 3u);
-    EXPECT_EQ(dirs[1], std::filesystem::canonical("/proc/self/exe").parent_path());
-    EXPECT_EQ(dirs[2], std::filesystem::path(MORSEQUIZ_SOUNDS_DIR));
+    ASSERT_EQ(dirs.size(), 4u);
+    const auto programDir = std::filesystem::canonical("/proc/self/exe").parent_path();
+    EXPECT_EQ(dirs[1], programDir);
+    // A program installed with --prefix elsewhere finds its recordings beside its bin/.
+    EXPECT_EQ(dirs[2], programDir.parent_path() / "share/morsequiz/sounds");
+    EXPECT_EQ(dirs[3], std::filesystem::path(MORSEQUIZ_SOUNDS_DIR));
 
     // The working directory is the one in force at lookup, not at construction.
     const auto locator = sound::SoundLocator::standard();
