@@ -2,6 +2,7 @@
 
 #include "form_scaling.h"
 #include "ui_aboutbox.h"
+#include "window_close_key.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -86,8 +87,7 @@ void TAboutBox::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    // Without a window manager nobody else turns Alt+F4 into a close request.
-    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+    if (ui::isWindowCloseKey(event)) {
         close();
         return;
     }

@@ -9,6 +9,7 @@
 #include "menu_shortcuts.h"
 #include "toolbar_buttons.h"
 #include "ui_sdimain.h"
+#include "window_close_key.h"
 #include "window_font.h"
 
 #include <QDialog>
@@ -95,6 +96,14 @@ void TSDIAppForm::FileExit1Execute() {
 void TSDIAppForm::HelpAbout1Execute() {
     if (aboutBox_)
         aboutBox_->exec();
+}
+
+void TSDIAppForm::keyPressEvent(QKeyEvent *event) {
+    if (ui::isWindowCloseKey(event)) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 bool TSDIAppForm::eventFilter(QObject *watched, QEvent *event) {

@@ -113,14 +113,18 @@ stop_capture() {
     wait "$recorder" 2>/dev/null || true
 }
 
-close_app() { # the window manager's close box; the program must end at once with status 0
-    "$wm_close" "$window"
+close_app() { # [--key] the window manager's close box, or Alt+F4; the program must end at once
+    if [[ ${1-} == --key ]]; then
+        xdotool key alt+F4
+    else
+        "$wm_close" "$window"
+    fi
     local waited=0
     while kill -0 "$app_pid" 2>/dev/null && ((waited < 10)); do
         sleep 0.1
         waited=$((waited + 1))
     done
-    kill -0 "$app_pid" 2>/dev/null && fail "still running 1 s after WM_DELETE_WINDOW"
+    kill -0 "$app_pid" 2>/dev/null && fail "still running 1 s after the close request"
     local status=0
     wait "$app_pid" || status=$?
     ((status == 0)) || fail "exit status $status after closing"
@@ -207,8 +211,8 @@ click Button3
 click Button1
 click Button1
 expect_fields "$wrong" "2 -2" "without an audio server"
-close_app
-pass "without an audio server the quiz goes on"
+close_app --key
+pass "without an audio server the quiz goes on; Alt+F4 ends it with status 0"
 
 # 5. Recordings missing: a copy of the program with nothing beside it.
 mkdir "$work/bare"

@@ -213,6 +213,17 @@ private slots:
         QCOMPARE(edit("Edit2")->selectedText(), QString());
     }
 
+    void altF4ClosesTheWindowFromAnyControl() {
+        for (const char *name : {"Edit2", "Button3"}) {
+            QWidget *control = child<QWidget>(form.get(), name);
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, Qt::Key_F4, Qt::AltModifier);
+            QVERIFY(!form->isVisible());
+            form->show();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        }
+    }
+
     void longAndStrangeEntriesAreJudgedWrong() {
         const QString huge(1 << 20, QChar('q'));
         edit("Edit2")->setText(huge);
