@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. The tests that need a
 # display or an audio server start private ones themselves (tests/audio/pulse-rig.sh).
+# Then the unit and window tests run once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
+
 "$root/scripts/build.sh"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
+
+BUILD_DIR=${build}-sanitize "$root/scripts/build.sh" -DMORSEQUIZ_SANITIZE=ON
+(cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui')
