@@ -19,6 +19,7 @@
 #include <memory>
 #include <random>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +80,18 @@ QByteArray wavHeader(quint32 dataBytes) {
     return h;
 }
 
+// The main window with the real player, shown, and the quiz's controls.
+struct QuizWindow {
+    sound::PulsePlayer player;
+    TSDIAppForm form{player};
+    QPushButton *ok = form.findChild<QPushButton *>("Button1");
+    QPushButton *start = form.findChild<QPushButton *>("Button3");
+    QLineEdit *entry = form.findChild<QLineEdit *>("Edit2");
+    QLineEdit *verdict = form.findChild<QLineEdit *>("Edit3");
+    QLineEdit *score = form.findChild<QLineEdit *>("Edit4");
+    QuizWindow() { form.show(); }
+};
+
 } // namespace
 
 class ReliabilityTest : public QObject {
@@ -86,13 +99,9 @@ class ReliabilityTest : public QObject {
 
 private slots:
     void tenThousandAnswersKeepScoreAndMemory() {
-        sound::PulsePlayer player;
-        TSDIAppForm form(player);
-        form.show();
-        auto *ok = form.findChild<QPushButton *>("Button1");
-        auto *start = form.findChild<QPushButton *>("Button3");
-        auto *entry = form.findChild<QLineEdit *>("Edit2");
-        auto *score = form.findChild<QLineEdit *>("Edit4");
+        QuizWindow window;
+        auto [ok, start, entry, score] =
+            std::tuple(window.ok, window.start, window.entry, window.score);
 
         QTest::mouseClick(start, Qt::LeftButton);
         morse::SignDraw draw; // the same unseeded order the quiz follows
@@ -141,13 +150,9 @@ private slots:
         writeFile(dir.filePath("q3xg.wav"), wavHeader(4000000) + QByteArray(100, '\x10'));
         QVERIFY(QDir::setCurrent(dir.path()));
 
-        sound::PulsePlayer player;
-        TSDIAppForm form(player);
-        form.show();
-        auto *ok = form.findChild<QPushButton *>("Button1");
-        auto *start = form.findChild<QPushButton *>("Button3");
-        auto *entry = form.findChild<QLineEdit *>("Edit2");
-        auto *score = form.findChild<QLineEdit *>("Edit4");
+        QuizWindow window;
+        auto [ok, start, entry, score] =
+            std::tuple(window.ok, window.start, window.entry, window.score);
 
         StallWatch watch;
         QElapsedTimer click;
@@ -170,13 +175,9 @@ private slots:
     }
 
     void oddEntriesAreJudgedWrongAtOnce() {
-        sound::PulsePlayer player;
-        TSDIAppForm form(player);
-        form.show();
-        auto *ok = form.findChild<QPushButton *>("Button1");
-        auto *entry = form.findChild<QLineEdit *>("Edit2");
-        auto *verdict = form.findChild<QLineEdit *>("Edit3");
-        QTest::mouseClick(form.findChild<QPushButton *>("Button3"), Qt::LeftButton);
+        QuizWindow window;
+        auto [ok, entry, verdict] = std::tuple(window.ok, window.entry, window.verdict);
+        QTest::mouseClick(window.start, Qt::LeftButton);
         const QString entries[] = {
             QString(1 << 20, QChar('q')),           // a megabyte
             QString::fromUtf8("\x01\x07\t\x1b[2J"), // control characters

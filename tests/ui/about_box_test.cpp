@@ -1,4 +1,5 @@
 #include "application.h"
+#include "named_child.h"
 #include "recording_player.h"
 #include "taboutbox.h"
 #include "tsdiappform.h"
@@ -19,13 +20,6 @@
 
 namespace {
 
-template <typename T> T *child(QObject *parent, const char *name) {
-    T *widget = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        throw std::runtime_error(std::string("no widget ") + name);
-    return widget;
-}
-
 // A box left open by a failed step is closed with this, so that no test hangs.
 constexpr int kStillOpen = -1;
 
@@ -39,7 +33,7 @@ private:
     std::unique_ptr<TSDIAppForm> form;
     TAboutBox *box = nullptr;
 
-    QPushButton *okButton() { return child<QPushButton>(box, "OKButton"); }
+    QPushButton *okButton() { return namedChild<QPushButton>(box, "OKButton"); }
 
     // Shows the box modally, by `open` or else by exec(), and runs `act` once it is
     // up; returns the modal result.
@@ -64,7 +58,7 @@ private:
         QTest::keyClick(window, Qt::Key_X);
         QTest::keyClick(window, Qt::Key_F12, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_F11, Qt::ControlModifier);
-        QWidget *start = child<QWidget>(form.get(), "Button3");
+        QWidget *start = namedChild<QWidget>(form.get(), "Button3");
         QTest::mouseClick(window, Qt::LeftButton, {},
                           start->mapTo(form.get(), start->rect().center()));
     }
@@ -126,8 +120,8 @@ private slots:
         QCOMPARE(box->size(), layout->client);
         QCOMPARE(box->minimumSize(), layout->client);
         QCOMPARE(box->maximumSize(), layout->client);
-        QCOMPARE(child<QWidget>(box, "Panel1")->geometry(), layout->panel);
-        QCOMPARE(child<QWidget>(box, "ProgramIcon")->geometry(), layout->icon);
+        QCOMPARE(namedChild<QWidget>(box, "Panel1")->geometry(), layout->panel);
+        QCOMPARE(namedChild<QWidget>(box, "ProgramIcon")->geometry(), layout->icon);
         QCOMPARE(okButton()->geometry(), layout->ok);
 
         const struct {
@@ -141,7 +135,7 @@ private slots:
             {"Comments", layout->comments, "Comments"},
         };
         for (const auto &expected : labels) {
-            QLabel *label = child<QLabel>(box, expected.name);
+            QLabel *label = namedChild<QLabel>(box, expected.name);
             QCOMPARE(label->text(), expected.text);
             QCOMPARE(label->pos(), expected.topLeft);
             // Sized to its text, one line high.
@@ -170,7 +164,7 @@ private slots:
     }
 
     void closingWaysAndTheirResults() {
-        QWidget *panel = child<QWidget>(box, "Panel1");
+        QWidget *panel = namedChild<QWidget>(box, "Panel1");
         const struct {
             const char *way;
             std::function<void()> close;
@@ -265,10 +259,10 @@ private slots:
                                                   nullptr, nullptr, Qt::ApplicationShortcut);
         connect(applicationShortcut, &QShortcut::activated, this, [&] { ++applicationShortcuts; });
 
-        QLineEdit *entry = child<QLineEdit>(form.get(), "Edit2");
+        QLineEdit *entry = namedChild<QLineEdit>(form.get(), "Edit2");
         entry->setFocus(Qt::MouseFocusReason);
         form->setAboutBox(box);
-        const auto helpAbout = [this] { child<QAction>(form.get(), "HelpAbout1")->trigger(); };
+        const auto helpAbout = [this] { namedChild<QAction>(form.get(), "HelpAbout1")->trigger(); };
         showModal(
             [&] {
                 pokeMainWindow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "named_child.h"
 #include "recording_player.h"
 #include "tsdiappform.h"
 
@@ -25,9 +26,6 @@ public:
     }
 
     template <typename T> T *part(const char *name) const {
-        T *found = form->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            throw std::runtime_error(std::string("no part named ") + name);
-        return found;
+        return namedChild<T>(form.get(), name);
     }
 };

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "named_child.h"
 #include "recording_player.h"
 #include "tsdiappform.h"
 
@@ -15,16 +16,6 @@
 #include <memory>
 #include <stdexcept>
 
-namespace {
-
-template <typename T> T *child(QWidget *form, const char *name) {
-    T *widget = form->findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        throw std::runtime_error(std::string("no widget ") + name);
-    return widget;
-}
-
-} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -33,8 +24,8 @@ private:
     RecordingPlayer player;
     std::unique_ptr<TSDIAppForm> form;
 
-    QLineEdit *edit(const char *name) { return child<QLineEdit>(form.get(), name); }
-    QPushButton *button(const char *name) { return child<QPushButton>(form.get(), name); }
+    QLineEdit *edit(const char *name) { return namedChild<QLineEdit>(form.get(), name); }
+    QPushButton *button(const char *name) { return namedChild<QPushButton>(form.get(), name); }
     QWidget *focused() { return QApplication::focusWidget(); }
 
     void typeAnswer(const QString &text) {
@@ -68,7 +59,7 @@ private slots:
             {"Edit2", {264, 344, 81, 24}, ""},
         };
         for (const Row &row : rows) {
-            QWidget *w = child<QWidget>(form.get(), row.name);
+            QWidget *w = namedChild<QWidget>(form.get(), row.name);
             QCOMPARE(w->geometry(), row.rect);
             QCOMPARE(w->property("text").toString(), row.text);
         }
@@ -86,15 +77,15 @@ private slots:
              "Вначале жмем  старт, потом вводим(мелкими) ответ где (ЗНАК ?)и кнопку ОК."},
         };
         for (const auto &label : labels) {
-            QLabel *l = child<QLabel>(form.get(), label.name);
+            QLabel *l = namedChild<QLabel>(form.get(), label.name);
             QCOMPARE(l->pos(), label.topLeft);
             QCOMPARE(l->text(), label.text);
             QCOMPARE(l->height(), 16); // the line height of the window font
             // Sized to its text (the label rounds the text's advance up to whole pixels).
             QVERIFY(std::abs(l->width() - l->fontMetrics().horizontalAdvance(label.text)) <= 1);
         }
-        QVERIFY(child<QLabel>(form.get(), "Label5")->font().italic());
-        QVERIFY(!child<QLabel>(form.get(), "Label1")->font().italic());
+        QVERIFY(namedChild<QLabel>(form.get(), "Label5")->font().italic());
+        QVERIFY(!namedChild<QLabel>(form.get(), "Label1")->font().italic());
 
         // The client area below the menu bar, holding the toolbar and status bar.
         QWidget *client = form->centralWidget();
@@ -102,7 +93,7 @@ private slots:
         QCOMPARE(client->width(), 818);
         QCOMPARE(client->height() + form->statusBar()->height(), 510);
         QCOMPARE(form->statusBar()->height(), 19);
-        QCOMPARE(child<QToolBar>(form.get(), "ToolBar1")->geometry(), QRect(0, 0, 818, 30));
+        QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->geometry(), QRect(0, 0, 818, 30));
     }
 
     void resizingKeepsControlsInPlaceAndStretchesTheBars() {
@@ -113,10 +104,10 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(button("Button1")->geometry(), okBefore);
             QCOMPARE(edit("Edit2")->geometry(), entryBefore);
-            QCOMPARE(child<QToolBar>(form.get(), "ToolBar1")->width(), form->width());
+            QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->width(), form->width());
             QCOMPARE(form->statusBar()->width(), form->width());
             QCOMPARE(form->statusBar()->height(), 19);
-            QCOMPARE(child<QToolBar>(form.get(), "ToolBar1")->height(), 30);
+            QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(), 30);
         }
     }
 
@@ -215,7 +206,7 @@ private slots:
 
     void altF4ClosesTheWindowFromAnyControl() {
         for (const char *name : {"Edit2", "Button3"}) {
-            QWidget *control = child<QWidget>(form.get(), name);
+            QWidget *control = namedChild<QWidget>(form.get(), name);
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(control, Qt::Key_F4, Qt::AltModifier);
             QVERIFY(!form->isVisible());
@@ -270,7 +261,7 @@ private slots:
         QCOMPARE(form->centralWidget()->width(), scaled(818));
         QCOMPARE(form->centralWidget()->height() + form->statusBar()->height(), scaled(510));
         QCOMPARE(form->statusBar()->height(), 19);
-        QCOMPARE(child<QToolBar>(form.get(), "ToolBar1")->height(), 30);
+        QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(), 30);
     }
 };
 
