@@ -15,8 +15,9 @@ packages=(
     # tests: display and audio servers, input and capture tools
     xvfb x11-utils xauth pulseaudio pulseaudio-utils xdotool xclip
     desktop-file-utils appstream
-    # benchmarks: the baseline of bench/render-bench.sh
-    sox
+    # benchmarks (built with the project): sox for bench/render-bench.sh, XTEST clicks and
+    # DAMAGE drawing events for the window benchmarks
+    sox libxcb-xtest0-dev libxcb-damage0-dev
 )
 
 missing=()

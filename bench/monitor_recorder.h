@@ -1,0 +1,76 @@
+#pragma once
+
+#include "child_process.h"
+#include "sample_clock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+namespace bench {
+
+// Records an audio server's source (the rig's null-sink monitor) into memory and puts every
+// sample on the steady clock: the moment the server's clock says it was played. With every
+// piece of data comes the server's word on which sample is being captured now
+// (pa_stream_get_time, interpolated between timing updates); see SampleClock.
+class MonitorRecorder {
+public:
+    static constexpr int kRate = 44100;
+    // Below this, in full scale 1.0, a sample counts as silence.
+    static constexpr float kSilence = 0.01f;
+
+    // Throws std::runtime_error when the server or the source cannot be reached.
+    explicit MonitorRecorder(const std::string &source);
+    ~MonitorRecorder();
+    MonitorRecorder(const MonitorRecorder &) = delete;
+    MonitorRecorder &operator=(const MonitorRecorder &) = delete;
+
+    // When the first sound heard at or after `from` was heard; nothing if none came by deadline.
+    std::optional<Clock::time_point> waitForSound(Clock::time_point from,
+                                                  Clock::time_point deadline);
+    // Waits until the newest `span` of the capture is silent; false when deadline passes first.
+    bool waitForSilence(std::chrono::duration<double> span, Clock::time_point deadline);
+
+    // The samples heard between the two moments, full scale 1.0.
+    std::vector<float> heardBetween(Clock::time_point from, Clock::time_point to);
+    // Puts the samples on the line through all the server's reports so far; until then the
+    // newest report alone places them, good to a few milliseconds.
+    void fitClock();
+    struct ClockQuality {
+        double medianResidual = 0; // seconds
+        double residual95 = 0;     // seconds
+        double partsPerMillionFast = 0;
+        double arrivalLead = 0; // seconds: how much sooner than its moment data came, median
+    };
+    ClockQuality clockQuality();
+
+private:
+    class Lock;
+    void shutDown();
+    std::size_t indexAt(Clock::time_point when) const;
+
+    static void onContextState(pa_context *context, void *self);
+    static void onStreamState(pa_stream *stream, void *self);
+    static void onRead(pa_stream *stream, std::size_t bytes, void *self);
+
+    pa_threaded_mainloop *loop_ = nullptr;
+    pa_context *context_ = nullptr;
+    pa_stream *stream_ = nullptr;
+
+    // Below: loop thread, or others holding the loop's lock.
+    std::vector<std::int16_t> samples_;
+    SampleClock clock_{kRate};
+    struct Arrival {
+        Clock::time_point at;
+        std::size_t samples; // in the capture after it
+    };
+    std::vector<Arrival> arrivals_;
+};
+
+} // namespace bench

@@ -1,0 +1,42 @@
+#include "quiz_plays.h"
+
+#include "core/quiz.h"
+#include "core/sign_table.h"
+#include "recording_player.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+// The entry stays empty, as when OK is only clicked.
+class EmptyFields : public morse::QuizFields {
+public:
+    std::string entryText() const override { return {}; }
+    void setEntryText(const std::string &) override {}
+    void setResultText(const std::string &) override {}
+    void setScoreText(const std::string &) override {}
+};
+
+} // namespace
+
+std::vector<morse::Sign> signsPlayedByOk(int presses) {
+    EmptyFields fields;
+    RecordingPlayer player;
+    morse::Quiz quiz(fields, player);
+    for (int i = 0; i < presses; ++i)
+        quiz.answer();
+    std::vector<morse::Sign> signs;
+    for (const std::string &file : player.played) {
+        const auto sign = std::find_if(morse::kSigns.begin(), morse::kSigns.end(),
+                                       [&](const morse::Sign &s) { return s.soundFile == file; });
+        if (sign == morse::kSigns.end())
+            throw std::logic_error("the quiz played an unknown recording " + file);
+        signs.push_back(*sign);
+    }
+    return signs;
+}
+
+} // namespace bench

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/sign_table.h"
+
+#include <vector>
+
+namespace bench {
+
+// The signs that the quiz plays on its first `presses` presses of OK after start, worked out by
+// the quiz's own rules.
+std::vector<morse::Sign> signsPlayedByOk(int presses);
+
+} // namespace bench
