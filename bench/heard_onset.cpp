@@ -1,6 +1,6 @@
 #include "heard_onset.h"
 
-#include "heard_recordings.h"
+#include "keyed_tone_checks.h"
 #include "morse/wav_io.h"
 #include "tone_analysis.h"
 
@@ -66,13 +66,14 @@ HeardOnset judgeOnset(MonitorRecorder &recorder, Clock::time_point askedAt,
     if (heard.firstElementShortfall > kTolerance)
         heard.faults.push_back("first element clipped");
     if (whole) {
-        const auto recordings = toneanalysis::splitRecordings(segments, timing, kBetweenRecordings);
+        const auto recordings = splitAtPauses(segments, kBetweenRecordings);
         if (recordings.size() != 1)
             heard.faults.push_back("heard as " + std::to_string(recordings.size()) + " pieces");
-        else
-            for (std::string &fault :
-                 toneanalysis::keyingFaults(recordings.front(), reference.code, timing, kTolerance))
-                heard.faults.push_back(std::move(fault));
+        else if (toneanalysis::decodeMorse(recordings.front(), timing) != reference.code)
+            heard.faults.push_back("does not read as " + reference.code);
+        else if (std::string fault = compareToPlan(recordings.front(), plan, kTolerance);
+                 !fault.empty())
+            heard.faults.push_back(std::move(fault));
     }
     return heard;
 }

@@ -1,10 +1,10 @@
 // Checks what the audio server played, as captured from its monitor: which
 // recordings were heard, in what order, and whether each was whole and clean.
 //
-//   capture_check CAPTURE.wav [--wpm N] [--farnsworth N] [--tone HZ]
+//   capture_check CAPTURE.wav [--wpm N] [--farnsworth N] [--tone HZ] [--rise MS]
 //                 [--silent-before SECONDS] [--expect "code code ..."] [--last CODE]
 //                 [--cut-off-before-last] [--no-overlap]
-#include "heard_recordings.h"
+#include "keyed_tone_checks.h"
 #include "morse/morse_timing.h"
 #include "morse/wav_io.h"
 
@@ -18,13 +18,14 @@
 
 namespace {
 
-constexpr double kTolerance = 0.005;       // element and gap lengths
+constexpr double kTolerance = 0.005; // element and gap lengths
+constexpr double kMaxDropout = 0.002;
 constexpr double kBetweenRecordings = 0.4; // longer than any gap inside a call sign
 constexpr double kQuickClicks = 0.6;       // two clicks in quick succession, with their latency
 
 struct Options {
     std::string capture;
-    double wpm = 20, farnsworth = 0, toneHz = 700;
+    double wpm = 20, farnsworth = 0, toneHz = 700, riseMs = 5;
     double silentBefore = -1;
     std::vector<std::string> expect;
     std::string last;
@@ -55,6 +56,8 @@ Options parse(int argc, char **argv) {
             options.farnsworth = std::stod(value());
         else if (arg == "--tone")
             options.toneHz = std::stod(value());
+        else if (arg == "--rise")
+            options.riseMs = std::stod(value());
         else if (arg == "--silent-before")
             options.silentBefore = std::stod(value());
         else if (arg == "--expect")
@@ -75,9 +78,19 @@ Options parse(int argc, char **argv) {
     return options;
 }
 
-bool report(const std::string &what, const std::vector<std::string> &faults) {
-    for (const std::string &fault : faults)
-        std::printf("  %s: %s\n", what.c_str(), fault.c_str());
+using Segments = std::vector<toneanalysis::Segment>;
+
+// A recording heard whole and clean reads as the text, keys it element for
+// element and gap for gap, and never drops out.
+bool heardWhole(const std::string &what, const Segments &heard, const std::string &text,
+                const std::vector<float> &samples, int rate, const morseaudio::Timing &timing,
+                const Options &options) {
+    const std::string read = toneanalysis::decodeMorse(heard, timing);
+    std::string faults = read == text ? "" : "reads '" + read + "', should read '" + text + "'; ";
+    faults += compareToPlan(heard, morseaudio::keyingPlan(text, timing), kTolerance);
+    faults += checkNoDropouts(samples, rate, heard, options.riseMs / 1000, kMaxDropout);
+    if (!faults.empty())
+        std::printf("  %s: %s\n", what.c_str(), faults.c_str());
     return faults.empty();
 }
 
@@ -86,19 +99,20 @@ int run(const Options &options) {
     const std::vector<float> samples = morseaudio::readWavMono(options.capture, &rate);
     const morseaudio::Timing timing = morseaudio::timingFor(options.wpm, options.farnsworth);
     const auto segments = toneanalysis::findToneSegments(samples, rate);
-    const auto heard = toneanalysis::splitRecordings(segments, timing, kBetweenRecordings);
+    const auto heard = splitAtPauses(segments, kBetweenRecordings);
 
     std::printf("capture %.2f s, %zu recordings heard:", double(samples.size()) / rate,
                 heard.size());
-    for (const auto &recording : heard)
-        std::printf(" %s@%.2f", recording.text.empty() ? "?" : recording.text.c_str(),
-                    recording.start());
+    for (const Segments &recording : heard) {
+        const std::string text = toneanalysis::decodeMorse(recording, timing);
+        std::printf(" %s@%.2f", text.empty() ? "?" : text.c_str(), recording.front().start);
+    }
     std::printf("\n");
 
     bool ok = true;
-    if (options.silentBefore >= 0 && !heard.empty() &&
-        heard.front().start() < options.silentBefore) {
-        std::printf("  sound at %.2f s, before anything was pressed\n", heard.front().start());
+    if (options.silentBefore >= 0 && !segments.empty() &&
+        segments.front().start < options.silentBefore) {
+        std::printf("  sound at %.2f s, before anything was pressed\n", segments.front().start);
         ok = false;
     }
     if (!options.expect.empty()) {
@@ -109,26 +123,22 @@ int run(const Options &options) {
         }
         const std::size_t n = std::min(heard.size(), options.expect.size());
         for (std::size_t i = 0; i < n; ++i)
-            ok &=
-                report("recording " + std::to_string(i + 1),
-                       toneanalysis::keyingFaults(heard[i], options.expect[i], timing, kTolerance));
+            ok &= heardWhole("recording " + std::to_string(i + 1), heard[i], options.expect[i],
+                             samples, rate, timing, options);
     }
     if (!options.last.empty()) {
         // The last recording may follow a cut-off fragment closely: judge its own elements.
         const auto plan = morseaudio::keyingPlan(options.last, timing);
-        if (heard.empty() || heard.back().segments.size() < plan.size()) {
+        if (heard.empty() || heard.back().size() < plan.size()) {
             std::printf("  the last recording is missing or short\n");
             ok = false;
         } else {
-            toneanalysis::HeardRecording last;
-            last.segments.assign(heard.back().segments.end() - static_cast<long>(plan.size()),
-                                 heard.back().segments.end());
-            last.text = toneanalysis::decodeMorse(last.segments, timing);
-            ok &= report("last recording",
-                         toneanalysis::keyingFaults(last, options.last, timing, kTolerance));
+            const Segments last(heard.back().end() - static_cast<long>(plan.size()),
+                                heard.back().end());
+            ok &= heardWhole("last recording", last, options.last, samples, rate, timing, options);
             // What came before it was cut off at once: it is heard no earlier than the
             // quick second click before the last recording started.
-            const double since = last.start() - segments.front().start;
+            const double since = last.front().start - segments.front().start;
             if (options.cutOffBeforeLast && since > kQuickClicks) {
                 std::printf("  sound began %.2f s before the last recording: not cut off\n", since);
                 ok = false;

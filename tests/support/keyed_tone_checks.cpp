@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <sstream>
 
 using toneanalysis::Segment;
@@ -73,25 +72,7 @@ std::string checkNoDropouts(const std::vector<float> &samples, int rate,
 }
 
 double toneLevel(const std::vector<float> &samples, int rate, double hz, double from, double to) {
-    const auto first = static_cast<std::size_t>(std::max(0.0, from * rate));
-    const auto last = std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, to * rate)));
-    double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
-    for (std::size_t n = first; n < last; ++n) {
-        const double phase = 2 * std::numbers::pi * hz * static_cast<double>(n) / rate;
-        const double s = std::sin(phase);
-        const double c = std::cos(phase);
-        ss += s * s;
-        sc += s * c;
-        cc += c * c;
-        xs += samples[n] * s;
-        xc += samples[n] * c;
-    }
-    const double det = ss * cc - sc * sc;
-    if (det <= 0)
-        return 0;
-    const double a = (xs * cc - xc * sc) / det;
-    const double b = (xc * ss - xs * sc) / det;
-    return std::hypot(a, b);
+    return toneanalysis::fitTone(samples, rate, hz, from, to).level();
 }
 
 std::vector<std::vector<Segment>> splitAtPauses(const std::vector<Segment> &segments, double gap) {
