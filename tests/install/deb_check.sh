@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The .deb as CPack makes it: its control fields, its files, and whether its
+# Depends would bring everything the program loads on a fresh machine. The
+# unpacked program is started on a real X display (the X11 platform plugin, the
+# fonts and the icon engine are only loaded at run time), from another folder,
+# and what it has mapped is traced back to packages. Runs inside
+# tests/audio/pulse-rig.sh --xvfb; nothing is installed on this machine.
+#
+#   deb_check.sh BUILD_DIR BUILD_BIN
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/installed_program.sh"
+
+build=$1 build_bin=$2
+make_work morsequiz-deb
+require cpack dpkg-deb dpkg-query xdotool
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$work/cpack.log")"
+debs=("$work"/out/morsequiz_*.deb)
+if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
+    fail "cpack made no single morsequiz_*.deb: ${debs[*]}"
+fi
+deb=${debs[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == morsequiz ]] || fail "Package is '$(field Package)'"
+[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture is '$(field Architecture)'"
+[[ $(field Version) =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "Version is '$(field Version)'"
+[[ -n $(field Maintainer) && -n $(field Description) ]] || fail "no Maintainer or Description"
+depends=$(field Depends)
+# The library scan ran: the program's own libraries are there with versions.
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libpulse0 libc6; do
+    grep -Eq "(^|, )$package \(>= " <<<"$depends" || fail "Depends lacks a versioned $package: $depends"
+done
+echo "ok: control fields; Depends: $depends"
+
+# Everything under /usr; the listing and the unpacked tree agree.
+outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -vx '\./' || true)
+[[ -z $outside ]] || fail "the package puts files outside /usr: $outside"
+dpkg-deb -x "$deb" "$work/root"
+listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
+[[ $listed == "$(cd "$work/root/usr" && find . ! -type d -printf '%P\n' | sort)" ]] ||
+    fail "dpkg-deb -c and the unpacked files disagree"
+check_tree "$work/root/usr" "$build_bin"
+echo "ok: the package holds the program, ten recordings, desktop entry, metainfo and icons"
+
+# Run the unpacked program as the desktop would, from a folder of its own.
+mkdir "$work/elsewhere"
+unset QT_QPA_PLATFORM
+start_installed "$work/root/usr" "$work/elsewhere"
+window=""
+for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 || true)
+    [[ -n $window ]] && break
+    still_running
+    sleep 0.1
+done
+[[ -n $window ]] || fail "no window within 15 s; the program said: $(cat "$app_log")"
+wait_for_recordings "$work/root/usr"
+echo "ok: the unpacked program shows its window and reads its recordings from its own tree"
+
+# What it has loaded once its window is painted: libraries, plugins, fonts.
+mapped_files() {
+    awk '$6 ~ /^\// {print $6}' "/proc/$app_pid/maps" | sort -u
+}
+for _ in $(seq 100); do
+    mapped_files | grep -q '^/usr/share/fonts/' && break
+    still_running
+    sleep 0.1
+done
+sleep 0.5
+mapped=$(mapped_files)
+grep -q '/platforms/libqxcb\.so$' <<<"$mapped" || fail "the X11 platform plugin is not loaded"
+grep -q '^/usr/share/fonts/' <<<"$mapped" || fail "no font is loaded"
+
+# What a fresh machine gets: the Essential packages, the package's Depends and
+# Recommends (apt installs those too unless told not to), and their Depends in
+# turn, following the packages installed here (any installed alternative or
+# provider).
+roots="$depends, $(field Recommends)"
+reachable=$(dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Provides}\t${Pre-Depends}, ${Depends}\t${Essential}\n' |
+    awk -F'\t' -v roots="$roots" '
+        function names(field, out,   items, alternatives, n, m, i, j, name) {
+            n = split(field, items, ",")
+            for (i = 1; i <= n; i++) {
+                m = split(items[i], alternatives, "|")
+                for (j = 1; j <= m; j++) {
+                    name = alternatives[j]
+                    sub(/\(.*\)/, "", name)
+                    sub(/:[a-z0-9]+ *$/, "", name)
+                    gsub(/[ \t]/, "", name)
+                    if (name != "")
+                        out[name] = 1
+                }
+            }
+        }
+        $1 ~ /^ii/ {
+            depends[$2] = $4
+            split("", provided)
+            names($3, provided)
+            for (name in provided)
+                providers[name] = providers[name] " " $2
+            providers[$2] = providers[$2] " " $2
+            if ($5 == "yes")
+                essential = essential ", " $2
+        }
+        END {
+            split("", queue)
+            names(roots essential, queue)
+            while (length(queue)) {
+                for (name in queue) break
+                delete queue[name]
+                n = split(providers[name], found, " ")
+                for (i = 1; i <= n; i++) {
+                    if (found[i] in seen)
+                        continue
+                    seen[found[i]] = 1
+                    print found[i]
+                    split("", next_names)
+                    names(depends[found[i]], next_names)
+                    for (next_name in next_names)
+                        queue[next_name] = 1
+                }
+            }
+        }')
+grep -qx libqt6gui6 <<<"$reachable" || fail "the dependency walk found nothing: $reachable"
+
+# dpkg knows some libraries by their /lib name only (merged /usr).
+owner() { # PATH
+    local path found
+    for path in "$1" "${1#/usr}"; do
+        found=$(dpkg -S "$path" 2>/dev/null | grep -v '^diversion') || continue
+        sed -E '1!d; s/^([^:,]+).*/\1/' <<<"$found"
+        return 0
+    done
+}
+missing=""
+checked=0
+while read -r file; do
+    [[ $file == "$work"/* ]] && continue
+    package=$(owner "$file")
+    [[ -z $package ]] && continue # caches and other files no package owns
+    checked=$((checked + 1))
+    grep -qx "$package" <<<"$reachable" || missing+="  $file ($package)"$'\n'
+done <<<"$mapped"
+((checked > 10)) || fail "only $checked loaded files are known to dpkg"
+[[ -z $missing ]] || fail "the program loads files from packages its Depends and Recommends do not bring:
+$missing"
+echo "ok: the $checked files the program loaded come from packages its Depends and Recommends bring"
+still_running
