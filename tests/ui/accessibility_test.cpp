@@ -17,7 +17,7 @@ namespace {
 
 // Everything a screen reader can reach: the window's accessible tree, depth first.
 void collect(QAccessibleInterface *node, std::vector<QAccessibleInterface *> &out) {
-    if (!node || out.size() > 10000)
+    if (!node || out.size() > 10000) // a tree that loops back on itself must still end
         return;
     out.push_back(node);
     for (int i = 0; i < node->childCount(); ++i)
