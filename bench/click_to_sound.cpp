@@ -10,6 +10,7 @@
 #include "quiz_plays.h"
 #include "window_launch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,7 +27,7 @@ using bench::Clock;
 struct Options {
     std::string program;
     int clicks = 50;
-    int idleRounds = 3;
+    int idleRounds = 5;
     double idleSeconds = 10;
 };
 
@@ -65,7 +66,7 @@ Options parse(int argc, char **argv) {
     return options;
 }
 
-enum class Kind { WarmUp, Click, Paplay, IdleClick };
+enum class Kind { WarmUp, Click, Paplay, IdleClick, IdlePaplay };
 
 struct Event {
     Kind kind;
@@ -106,9 +107,13 @@ public:
             clickOk(Kind::Click, *sign);
             paplay(Kind::Paplay, *sign++);
         }
+        // paplay after the same idle spell tells the program's share of a slow start from the
+        // machine's and the server's.
         for (int i = 0; i < options_.idleRounds; ++i) {
             std::this_thread::sleep_for(seconds(options_.idleSeconds));
-            clickOk(Kind::IdleClick, *sign++);
+            clickOk(Kind::IdleClick, *sign);
+            std::this_thread::sleep_for(seconds(options_.idleSeconds));
+            paplay(Kind::IdlePaplay, *sign++);
         }
         quiz.process->stop();
         judge();
@@ -182,7 +187,8 @@ private:
     }
 
     void listFaults() const {
-        static const char *const names[] = {"warm-up", "click", "paplay", "click after idle"};
+        static const char *const names[] = {"warm-up", "click", "paplay", "click after idle",
+                                            "paplay after idle"};
         int number = 0;
         for (const Event &event : events_) {
             ++number;
@@ -229,21 +235,34 @@ private:
                     "most), %d of %d paplay starts (%.1f ms)\n",
                     clicks.faulty, options_.clicks, ms(clicks.worstShortfall), baseline.faulty,
                     options_.clicks, ms(baseline.worstShortfall));
-        if (options_.idleRounds > 0) {
-            std::printf("first sound after %.0f s idle:", options_.idleSeconds);
-            for (const double latency : idle.latencies)
-                std::printf(" %.1f", ms(latency));
-            std::printf(" ms");
-            if (int(idle.latencies.size()) == options_.idleRounds) {
-                const double worst = bench::percentile(idle.latencies, 1.0) / clickMedian;
-                std::printf("; worst / warm median %.2f (target <= 1.5: %s)", worst,
-                            worst <= 1.5 ? "met" : "missed");
-            } else {
-                std::printf("; %zu of %d not heard (target missed)",
-                            options_.idleRounds - idle.latencies.size(), options_.idleRounds);
-            }
-            std::printf(", %d with a fault\n", idle.faulty);
+        if (options_.idleRounds > 0)
+            reportIdle(clickMedian, paplayMedian);
+    }
+
+    void reportIdle(double clickMedian, double paplayMedian) const {
+        const Summary clicks = summarise(Kind::IdleClick);
+        const Summary baseline = summarise(Kind::IdlePaplay);
+        std::printf("first sound after %.0f s idle, morsequiz:", options_.idleSeconds);
+        for (const double latency : clicks.latencies)
+            std::printf(" %.1f", ms(latency));
+        std::printf(" ms; paplay after the same idle:");
+        for (const double latency : baseline.latencies)
+            std::printf(" %.1f", ms(latency));
+        std::printf(" ms\n");
+        if (clicks.latencies.empty() || baseline.latencies.empty()) {
+            std::printf("after idle: nothing heard (target missed)\n");
+            return;
         }
+        const auto within =
+            std::count_if(clicks.latencies.begin(), clicks.latencies.end(),
+                          [&](double latency) { return latency <= 1.5 * clickMedian; });
+        const double worst = bench::percentile(clicks.latencies, 1.0) / clickMedian;
+        const bool met = within == options_.idleRounds && clicks.faulty == 0;
+        std::printf("after idle / warm median: morsequiz median %.2f, worst %.2f, %ld of %d "
+                    "within 1.5 (target: all, %s); paplay median %.2f\n",
+                    bench::median(clicks.latencies) / clickMedian, worst, long(within),
+                    options_.idleRounds, met ? "met" : "missed",
+                    bench::median(baseline.latencies) / paplayMedian);
     }
 
     const Options &options_;

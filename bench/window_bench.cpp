@@ -184,8 +184,8 @@ private:
         line("start to first frame drawn:", quiz_.drawn, bare_.drawn, 1.1, "ms", 1);
         line("resident 1 s after 1st sound:", quiz_.residentKiB, bare_.residentKiB, 1.15, "MiB",
              1.0 / 1024);
-        std::printf("idle for %.0f s after a sound: morsequiz %.1f ms CPU, %ld wake-ups (target < "
-                    "20 ms: %s); bare window %.1f ms CPU, %ld wake-ups\n",
+        std::printf("idle for %.0f s after a sound: morsequiz %.2f ms CPU, %ld wake-ups (target < "
+                    "20 ms: %s); bare window %.2f ms CPU, %ld wake-ups\n",
                     options_.idleSeconds, quizIdle.cpuMs, quizIdle.wakeUps,
                     quizIdle.cpuMs < 20 ? "met" : "missed", bareIdle.cpuMs, bareIdle.wakeUps);
     }
