@@ -13,6 +13,7 @@ LaunchedWindow launchWindow(XDisplay &display, const std::vector<std::string> &a
         // Short waits, so that a program that died is noticed.
         if (auto shown = display.waitForWindow(title, Clock::now() + 100ms)) {
             launched.shown = *shown;
+            display.focus(shown->id);
             return launched;
         }
         if (!launched.process->running())

@@ -15,7 +15,8 @@ struct LaunchedWindow {
     ShownWindow shown;
 };
 
-// Starts the program and waits until its window with this title is mapped and drawn. Throws
+// Starts the program and waits until its window with this title is mapped and drawn, then gives
+// it the focus. Throws
 // std::runtime_error when it ends or shows nothing within 20 s.
 LaunchedWindow launchWindow(XDisplay &display, const std::vector<std::string> &argv,
                             const std::string &title);

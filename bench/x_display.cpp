@@ -141,6 +141,11 @@ Rect XDisplay::geometry(std::uint32_t window) {
     return {reply->x, reply->y, reply->width, reply->height};
 }
 
+void XDisplay::focus(std::uint32_t window) {
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+}
+
 void XDisplay::movePointer(int x, int y) {
     xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
                         static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);

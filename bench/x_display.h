@@ -38,6 +38,9 @@ public:
     std::optional<ShownWindow> waitForWindow(const std::string &title, Clock::time_point deadline);
     Rect geometry(std::uint32_t window);
 
+    // Gives the window the keyboard focus, as a window manager does for the window a user works
+    // in; without it Qt treats every click as one that should activate the window first.
+    void focus(std::uint32_t window);
     void movePointer(int x, int y);
     // A left-button press and release where the pointer is; returns when it was sent.
     Clock::time_point click();
