@@ -5,6 +5,7 @@
 //
 //   click_to_sound MORSEQUIZ [--clicks N] [--idle-rounds N] [--idle-seconds S]
 #include "bench_stats.h"
+#include "command_line.h"
 #include "heard_onset.h"
 #include "quiz_controls.h"
 #include "quiz_plays.h"
@@ -35,27 +36,12 @@ Options parse(int argc, char **argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto number = [&](double low, double high) {
-            if (i + 1 >= argc)
-                throw std::invalid_argument(arg + " needs a value");
-            const std::string text = argv[++i];
-            std::size_t used = 0;
-            double value = 0;
-            try {
-                value = std::stod(text, &used);
-            } catch (const std::exception &) {
-            }
-            if (used != text.size() || !(value >= low && value <= high))
-                throw std::invalid_argument(arg + " must be a number from " + std::to_string(low) +
-                                            " to " + std::to_string(high));
-            return value;
-        };
         if (arg == "--clicks")
-            options.clicks = int(number(1, 1000));
+            options.clicks = int(bench::numberAfter(argc, argv, i, 1, 1000));
         else if (arg == "--idle-rounds")
-            options.idleRounds = int(number(0, 100));
+            options.idleRounds = int(bench::numberAfter(argc, argv, i, 0, 100));
         else if (arg == "--idle-seconds")
-            options.idleSeconds = number(0, 600);
+            options.idleSeconds = bench::numberAfter(argc, argv, i, 0, 600);
         else if (options.program.empty() && arg.rfind("--", 0) != 0)
             options.program = arg;
         else
@@ -276,19 +262,9 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
-    try {
+    return bench::runBenchmark("click_to_sound", [&] {
         const Options options = parse(argc, argv);
-        const char *monitor = std::getenv("PULSE_MONITOR");
-        if (!monitor)
-            throw std::runtime_error("PULSE_MONITOR is not set: run under pulse-rig.sh --xvfb");
-        Session session(options, monitor);
+        Session session(options, bench::rigMonitor());
         session.run();
-        return 0;
-    } catch (const std::invalid_argument &error) {
-        std::fprintf(stderr, "click_to_sound: %s\n", error.what());
-        return 2;
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "click_to_sound: %s\n", error.what());
-        return 1;
-    }
+    });
 }

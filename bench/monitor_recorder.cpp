@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -25,16 +26,13 @@ bool silent(std::int16_t sample) {
 
 } // namespace
 
-class MonitorRecorder::Lock {
-public:
-    explicit Lock(pa_threaded_mainloop *loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~Lock() { pa_threaded_mainloop_unlock(loop_); }
-    Lock(const Lock &) = delete;
-    Lock &operator=(const Lock &) = delete;
+void MonitorRecorder::LoopLock::lock() {
+    pa_threaded_mainloop_lock(loop);
+}
 
-private:
-    pa_threaded_mainloop *loop_;
-};
+void MonitorRecorder::LoopLock::unlock() {
+    pa_threaded_mainloop_unlock(loop);
+}
 
 MonitorRecorder::MonitorRecorder(const std::string &source) {
     loop_ = pa_threaded_mainloop_new();
@@ -43,40 +41,51 @@ MonitorRecorder::MonitorRecorder(const std::string &source) {
             pa_threaded_mainloop_free(loop_);
         throw std::runtime_error("cannot start a PulseAudio main loop");
     }
+    loopLock_.loop = loop_;
     std::string failure;
     {
-        Lock lock(loop_);
-        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "bench capture");
-        pa_context_set_state_callback(context_, &MonitorRecorder::onContextState, this);
-        pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
-        while (PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) &&
-               pa_context_get_state(context_) != PA_CONTEXT_READY)
-            pa_threaded_mainloop_wait(loop_);
-        if (pa_context_get_state(context_) != PA_CONTEXT_READY) {
+        std::lock_guard lock(loopLock_);
+        if (!connectContext())
             failure = "cannot reach the audio server";
-        } else {
-            stream_ = pa_stream_new(context_, "capture", &kSpec, nullptr);
-            pa_stream_set_state_callback(stream_, &MonitorRecorder::onStreamState, this);
-            pa_stream_set_read_callback(stream_, &MonitorRecorder::onRead, this);
-            const auto minus1 = static_cast<std::uint32_t>(-1);
-            const pa_buffer_attr attr{
-                minus1, minus1, minus1, minus1,
-                static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUs, &kSpec))};
-            pa_stream_connect_record(stream_, source.c_str(), &attr,
-                                     static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
-                                                                    PA_STREAM_INTERPOLATE_TIMING |
-                                                                    PA_STREAM_AUTO_TIMING_UPDATE));
-            while (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) &&
-                   pa_stream_get_state(stream_) != PA_STREAM_READY)
-                pa_threaded_mainloop_wait(loop_);
-            if (pa_stream_get_state(stream_) != PA_STREAM_READY)
-                failure = "cannot record from " + source;
-        }
+        else if (!startRecording(source))
+            failure = "cannot record from " + source;
     }
     if (!failure.empty()) {
         shutDown();
         throw std::runtime_error(failure);
     }
+}
+
+bool MonitorRecorder::connectContext() {
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "bench capture");
+    if (!context_)
+        return false;
+    pa_context_set_state_callback(context_, &MonitorRecorder::onContextState, this);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return false;
+    while (PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) &&
+           pa_context_get_state(context_) != PA_CONTEXT_READY)
+        pa_threaded_mainloop_wait(loop_);
+    return pa_context_get_state(context_) == PA_CONTEXT_READY;
+}
+
+bool MonitorRecorder::startRecording(const std::string &source) {
+    stream_ = pa_stream_new(context_, "capture", &kSpec, nullptr);
+    if (!stream_)
+        return false;
+    pa_stream_set_state_callback(stream_, &MonitorRecorder::onStreamState, this);
+    pa_stream_set_read_callback(stream_, &MonitorRecorder::onRead, this);
+    const auto minus1 = static_cast<std::uint32_t>(-1);
+    const pa_buffer_attr attr{minus1, minus1, minus1, minus1,
+                              static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUs, &kSpec))};
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_record(stream_, source.c_str(), &attr, flags) < 0)
+        return false;
+    while (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) &&
+           pa_stream_get_state(stream_) != PA_STREAM_READY)
+        pa_threaded_mainloop_wait(loop_);
+    return pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
 MonitorRecorder::~MonitorRecorder() {
@@ -91,8 +100,10 @@ void MonitorRecorder::shutDown() {
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
     }
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
+    if (context_) {
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+    }
     pa_threaded_mainloop_free(loop_);
     loop_ = nullptr;
 }
@@ -133,12 +144,12 @@ std::size_t MonitorRecorder::indexAt(Clock::time_point when) const {
 }
 
 void MonitorRecorder::fitClock() {
-    Lock lock(loop_);
+    std::lock_guard lock(loopLock_);
     clock_.fit();
 }
 
 MonitorRecorder::ClockQuality MonitorRecorder::clockQuality() {
-    Lock lock(loop_);
+    std::lock_guard lock(loopLock_);
     std::vector<double> leads;
     for (const Arrival &arrival : arrivals_) {
         if (arrival.samples > 0)
@@ -156,7 +167,7 @@ std::optional<Clock::time_point> MonitorRecorder::waitForSound(Clock::time_point
     std::optional<std::size_t> next;
     for (;;) {
         {
-            Lock lock(loop_);
+            std::lock_guard lock(loopLock_);
             if (clock_.hasReports()) {
                 if (!next)
                     next = indexAt(from);
@@ -177,7 +188,7 @@ bool MonitorRecorder::waitForSilence(std::chrono::duration<double> span,
     const auto count = static_cast<std::size_t>(span.count() * kRate);
     for (;;) {
         {
-            Lock lock(loop_);
+            std::lock_guard lock(loopLock_);
             if (samples_.size() >= count &&
                 std::all_of(samples_.end() - static_cast<long>(count), samples_.end(), silent))
                 return true;
@@ -189,7 +200,7 @@ bool MonitorRecorder::waitForSilence(std::chrono::duration<double> span,
 }
 
 std::vector<float> MonitorRecorder::heardBetween(Clock::time_point from, Clock::time_point to) {
-    Lock lock(loop_);
+    std::lock_guard lock(loopLock_);
     const std::size_t first = std::min(indexAt(from), samples_.size());
     const std::size_t last = std::min(indexAt(to), samples_.size());
     std::vector<float> out;

@@ -51,8 +51,16 @@ public:
     ClockQuality clockQuality();
 
 private:
-    class Lock;
+    // The main loop's lock, as std::lock_guard takes it.
+    struct LoopLock {
+        pa_threaded_mainloop *loop = nullptr;
+        void lock();
+        void unlock();
+    };
     void shutDown();
+    // With the loop locked; false when the server or the source cannot be had.
+    bool connectContext();
+    bool startRecording(const std::string &source);
     std::size_t indexAt(Clock::time_point when) const;
 
     static void onContextState(pa_context *context, void *self);
@@ -62,6 +70,7 @@ private:
     pa_threaded_mainloop *loop_ = nullptr;
     pa_context *context_ = nullptr;
     pa_stream *stream_ = nullptr;
+    LoopLock loopLock_;
 
     // Below: loop thread, or others holding the loop's lock.
     std::vector<std::int16_t> samples_;

@@ -4,6 +4,7 @@
 //
 //   window_bench MORSEQUIZ BARE_WINDOW [--rounds N] [--idle-seconds S]
 #include "bench_stats.h"
+#include "command_line.h"
 #include "monitor_recorder.h"
 #include "quiz_controls.h"
 #include "window_launch.h"
@@ -32,25 +33,10 @@ Options parse(int argc, char **argv) {
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto number = [&](double low, double high) {
-            if (i + 1 >= argc)
-                throw std::invalid_argument(arg + " needs a value");
-            const std::string text = argv[++i];
-            std::size_t used = 0;
-            double value = 0;
-            try {
-                value = std::stod(text, &used);
-            } catch (const std::exception &) {
-            }
-            if (used != text.size() || !(value >= low && value <= high))
-                throw std::invalid_argument(arg + " must be a number from " + std::to_string(low) +
-                                            " to " + std::to_string(high));
-            return value;
-        };
         if (arg == "--rounds")
-            options.rounds = int(number(1, 1000));
+            options.rounds = int(bench::numberAfter(argc, argv, i, 1, 1000));
         else if (arg == "--idle-seconds")
-            options.idleSeconds = number(1, 600);
+            options.idleSeconds = bench::numberAfter(argc, argv, i, 1, 600);
         else if (programs.size() < 2 && arg.rfind("--", 0) != 0)
             programs.push_back(arg);
         else
@@ -201,19 +187,9 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
-    try {
+    return bench::runBenchmark("window_bench", [&] {
         const Options options = parse(argc, argv);
-        const char *monitor = std::getenv("PULSE_MONITOR");
-        if (!monitor)
-            throw std::runtime_error("PULSE_MONITOR is not set: run under pulse-rig.sh --xvfb");
-        Session session(options, monitor);
+        Session session(options, bench::rigMonitor());
         session.run();
-        return 0;
-    } catch (const std::invalid_argument &error) {
-        std::fprintf(stderr, "window_bench: %s\n", error.what());
-        return 2;
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "window_bench: %s\n", error.what());
-        return 1;
-    }
+    });
 }

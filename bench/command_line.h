@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace bench {
+
+// The number after the flag at argv[i], which moves i on to it. Throws std::invalid_argument
+// when it is missing, not a number or outside low..high.
+double numberAfter(int argc, char **argv, int &i, double low, double high);
+
+// The source that records what the rig's sink plays; throws std::runtime_error outside the rig.
+const char *rigMonitor();
+
+// Runs a benchmark's body and gives its exit status: 0, 2 after std::invalid_argument (bad
+// arguments), 1 after any other failure; a failure prints one line "name: what" to stderr.
+int runBenchmark(const char *name, const std::function<void()> &body);
+
+} // namespace bench
