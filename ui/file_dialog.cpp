@@ -58,4 +58,10 @@ bool FileDialog::execute() {
     return true;
 }
 
+bool LazyFileDialog::execute() {
+    if (!dialog_)
+        dialog_ = new FileDialog(parent_, mode_, objectName_);
+    return dialog_->execute();
+}
+
 } // namespace ui

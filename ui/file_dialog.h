@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include <utility>
+
 namespace ui {
 
 // Sends Qt's settings nowhere while it lives. Qt's file dialog reads and writes
@@ -30,6 +32,23 @@ public:
 private:
     QString fileName_;
     QString filter_;
+};
+
+// A FileDialog built on its first use and kept from then on: building Qt's
+// file dialog costs about a third of the window's start-up.
+class LazyFileDialog {
+public:
+    LazyFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, QString objectName)
+        : parent_(parent), mode_(mode), objectName_(std::move(objectName)) {}
+
+    // Shows the dialog modally; true when a name was confirmed.
+    bool execute();
+
+private:
+    QWidget *parent_;
+    QFileDialog::AcceptMode mode_;
+    QString objectName_;
+    FileDialog *dialog_ = nullptr; // owned by the parent once built
 };
 
 } // namespace ui

@@ -28,8 +28,8 @@ std::unique_ptr<Ui::SDIAppForm> setUpForm(QMainWindow *window) {
 TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
     : QMainWindow(parent), ui(setUpForm(this)), fields_(ui->Edit2, ui->Edit3, ui->Edit4),
       quiz_(fields_, player),
-      OpenDialog(new ui::FileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("OpenDialog"))),
-      SaveDialog(new ui::FileDialog(this, QFileDialog::AcceptSave, QStringLiteral("SaveDialog"))) {
+      OpenDialog(this, QFileDialog::AcceptOpen, QStringLiteral("OpenDialog")),
+      SaveDialog(this, QFileDialog::AcceptSave, QStringLiteral("SaveDialog")) {
     setFont(ui::windowFont());
     ui->StatusBar->setFixedHeight(19);
     ui->ToolBar1->setFixedHeight(30);
@@ -82,11 +82,11 @@ void TSDIAppForm::Button3Click() {
 void TSDIAppForm::FileNew1Execute() {}
 
 void TSDIAppForm::FileOpen1Execute() {
-    OpenDialog->execute();
+    OpenDialog.execute();
 }
 
 void TSDIAppForm::FileSave1Execute() {
-    SaveDialog->execute();
+    SaveDialog.execute();
 }
 
 void TSDIAppForm::FileExit1Execute() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/quiz.h"
+#include "file_dialog.h"
 #include "line_edit_quiz_fields.h"
 
 #include <QMainWindow>
@@ -15,9 +16,6 @@ class SDIAppForm;
 }
 namespace sound {
 class Player;
-}
-namespace ui {
-class FileDialog;
 }
 
 // The main window: the call-sign quiz in a standard window shell.
@@ -58,7 +56,7 @@ private:
     std::unique_ptr<Ui::SDIAppForm> ui;
     ui::LineEditQuizFields fields_;
     morse::Quiz quiz_;
-    ui::FileDialog *OpenDialog;
-    ui::FileDialog *SaveDialog;
+    ui::LazyFileDialog OpenDialog;
+    ui::LazyFileDialog SaveDialog;
     QPointer<QDialog> aboutBox_;
 };

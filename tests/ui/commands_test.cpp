@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -238,14 +239,17 @@ private slots:
             {"FileSaveAs1", "SaveDialog", QFileDialog::AcceptSave, fresh},
         };
         QString lastSaved;
+        std::map<QString, QDialog *> shownBefore; // each command shows one dialog of its own
         for (const auto &run : runs) {
-            auto *expected = f->part<QFileDialog>(run.dialog);
             const QString shownName = run.mode == QFileDialog::AcceptSave ? lastSaved : QString();
             bool shown = false;
             onNextModal(
                 [&](QDialog *dialog) {
                     shown = true;
-                    QCOMPARE(dialog, expected);
+                    QCOMPARE(dialog->objectName(), QString(run.dialog));
+                    QDialog *&same = shownBefore[dialog->objectName()];
+                    QVERIFY(same == nullptr || same == dialog);
+                    same = dialog;
                     auto *files = static_cast<QFileDialog *>(dialog);
                     QCOMPARE(files->acceptMode(), run.mode);
                     QVERIFY(files->testOption(QFileDialog::DontConfirmOverwrite));
@@ -306,16 +310,24 @@ private slots:
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        auto *dialog = f->part<QFileDialog>("OpenDialog");
-        dialog->setDirectory(dir.path());
-        auto *combo = dialog->findChild<QComboBox *>("fileTypeCombo");
-        QVERIFY(combo);
-        QCOMPARE(combo->count(), 1);
-        QCOMPARE(combo->itemText(0), QString("All Files (*.*)"));
-        auto *model = dialog->findChild<QFileSystemModel *>();
-        QVERIFY(model);
-        for (const char *name : {"README", "b.wav"})
-            QTRY_VERIFY2(model->index(dir.filePath(name)).isValid(), name);
+        bool listed = false;
+        onNextModal(
+            [&](QDialog *shown) {
+                auto *dialog = static_cast<QFileDialog *>(shown);
+                dialog->setDirectory(dir.path());
+                auto *combo = dialog->findChild<QComboBox *>("fileTypeCombo");
+                QVERIFY(combo);
+                QCOMPARE(combo->count(), 1);
+                QCOMPARE(combo->itemText(0), QString("All Files (*.*)"));
+                auto *model = dialog->findChild<QFileSystemModel *>();
+                QVERIFY(model);
+                for (const char *name : {"README", "b.wav"})
+                    QTRY_VERIFY2(model->index(dir.filePath(name)).isValid(), name);
+                listed = true;
+            },
+            [](QDialog *dialog) { dialog->reject(); });
+        f->part<QAction>("FileOpen1")->trigger();
+        QVERIFY(listed);
     }
 
     void exitClosesTheWindowAndEndsTheProgram() {
