@@ -5,7 +5,7 @@
 namespace ui {
 
 QIcon imageListPicture(int index) {
-    const QString path = QStringLiteral(":/icons/images/%1.svg").arg(index);
+    const QString path = QStringLiteral(":/icons/images/%1.png").arg(index);
     if (index < 0 || !QFile::exists(path))
         return {};
     return QIcon(path);

@@ -135,12 +135,17 @@ owner() { # PATH
         return 0
     done
 }
+# Qt loads every image-format plugin that happens to be installed here; the
+# program needs none of them, so their packages are extras, not dependencies.
+optional=$(grep '/qt6/plugins/imageformats/' <<<"$mapped" | while read -r file; do owner "$file"; done |
+    sort -u)
 missing=""
 checked=0
 while read -r file; do
     [[ $file == "$work"/* ]] && continue
     package=$(owner "$file")
     [[ -z $package ]] && continue # caches and other files no package owns
+    grep -qx "$package" <<<"$optional" && ! grep -qx "$package" <<<"$reachable" && continue
     checked=$((checked + 1))
     grep -qx "$package" <<<"$reachable" || missing+="  $file ($package)"$'\n'
 done <<<"$mapped"
