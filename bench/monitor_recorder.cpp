@@ -1,5 +1,7 @@
 #include "monitor_recorder.h"
 
+#include "sound/pulse_loop_guard.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -26,14 +28,6 @@ bool silent(std::int16_t sample) {
 
 } // namespace
 
-void MonitorRecorder::LoopLock::lock() {
-    pa_threaded_mainloop_lock(loop);
-}
-
-void MonitorRecorder::LoopLock::unlock() {
-    pa_threaded_mainloop_unlock(loop);
-}
-
 MonitorRecorder::MonitorRecorder(const std::string &source) {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
@@ -41,10 +35,9 @@ MonitorRecorder::MonitorRecorder(const std::string &source) {
             pa_threaded_mainloop_free(loop_);
         throw std::runtime_error("cannot start a PulseAudio main loop");
     }
-    loopLock_.loop = loop_;
     std::string failure;
     {
-        std::lock_guard lock(loopLock_);
+        sound::PulseLoopGuard lock(loop_);
         if (!connectContext())
             failure = "cannot reach the audio server";
         else if (!startRecording(source))
@@ -144,12 +137,12 @@ std::size_t MonitorRecorder::indexAt(Clock::time_point when) const {
 }
 
 void MonitorRecorder::fitClock() {
-    std::lock_guard lock(loopLock_);
+    sound::PulseLoopGuard lock(loop_);
     clock_.fit();
 }
 
 MonitorRecorder::ClockQuality MonitorRecorder::clockQuality() {
-    std::lock_guard lock(loopLock_);
+    sound::PulseLoopGuard lock(loop_);
     std::vector<double> leads;
     for (const Arrival &arrival : arrivals_) {
         if (arrival.samples > 0)
@@ -167,7 +160,7 @@ std::optional<Clock::time_point> MonitorRecorder::waitForSound(Clock::time_point
     std::optional<std::size_t> next;
     for (;;) {
         {
-            std::lock_guard lock(loopLock_);
+            sound::PulseLoopGuard lock(loop_);
             if (clock_.hasReports()) {
                 if (!next)
                     next = indexAt(from);
@@ -188,7 +181,7 @@ bool MonitorRecorder::waitForSilence(std::chrono::duration<double> span,
     const auto count = static_cast<std::size_t>(span.count() * kRate);
     for (;;) {
         {
-            std::lock_guard lock(loopLock_);
+            sound::PulseLoopGuard lock(loop_);
             if (samples_.size() >= count &&
                 std::all_of(samples_.end() - static_cast<long>(count), samples_.end(), silent))
                 return true;
@@ -200,7 +193,7 @@ bool MonitorRecorder::waitForSilence(std::chrono::duration<double> span,
 }
 
 std::vector<float> MonitorRecorder::heardBetween(Clock::time_point from, Clock::time_point to) {
-    std::lock_guard lock(loopLock_);
+    sound::PulseLoopGuard lock(loop_);
     const std::size_t first = std::min(indexAt(from), samples_.size());
     const std::size_t last = std::min(indexAt(to), samples_.size());
     std::vector<float> out;

@@ -51,12 +51,6 @@ public:
     ClockQuality clockQuality();
 
 private:
-    // The main loop's lock, as std::lock_guard takes it.
-    struct LoopLock {
-        pa_threaded_mainloop *loop = nullptr;
-        void lock();
-        void unlock();
-    };
     void shutDown();
     // With the loop locked; false when the server or the source cannot be had.
     bool connectContext();
@@ -70,7 +64,6 @@ private:
     pa_threaded_mainloop *loop_ = nullptr;
     pa_context *context_ = nullptr;
     pa_stream *stream_ = nullptr;
-    LoopLock loopLock_;
 
     // Below: loop thread, or others holding the loop's lock.
     std::vector<std::int16_t> samples_;

@@ -1,5 +1,7 @@
 #include "pulse_output.h"
 
+#include "pulse_loop_guard.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -44,17 +46,6 @@ void release(pa_operation *operation) {
 
 } // namespace
 
-class PulseOutput::Lock {
-public:
-    explicit Lock(pa_threaded_mainloop *loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~Lock() { pa_threaded_mainloop_unlock(loop_); }
-    Lock(const Lock &) = delete;
-    Lock &operator=(const Lock &) = delete;
-
-private:
-    pa_threaded_mainloop *loop_;
-};
-
 PulseOutput::PulseOutput() {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_)
@@ -64,7 +55,7 @@ PulseOutput::PulseOutput() {
         loop_ = nullptr;
         return;
     }
-    Lock lock(loop_);
+    PulseLoopGuard lock(loop_);
     connect();
 }
 
@@ -81,7 +72,7 @@ PulseOutput::~PulseOutput() {
 void PulseOutput::start(std::shared_ptr<const Recording> recording) {
     if (!loop_)
         return;
-    Lock lock(loop_);
+    PulseLoopGuard lock(loop_);
     current_ = std::move(recording);
     requestedAt_ = Clock::now();
     begun_ = false;
@@ -93,14 +84,14 @@ void PulseOutput::start(std::shared_ptr<const Recording> recording) {
 void PulseOutput::stop() {
     if (!loop_)
         return;
-    Lock lock(loop_);
+    PulseLoopGuard lock(loop_);
     silence();
 }
 
 void PulseOutput::alert() {
     if (!loop_)
         return;
-    Lock lock(loop_);
+    PulseLoopGuard lock(loop_);
     silence();
     if (!contextReady())
         return;
@@ -112,7 +103,7 @@ void PulseOutput::alert() {
 void PulseOutput::prepare(const SampleLayout &layout) {
     if (!loop_)
         return;
-    Lock lock(loop_);
+    PulseLoopGuard lock(loop_);
     wantStream(layout);
 }
 

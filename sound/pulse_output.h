@@ -29,7 +29,6 @@ public:
     void prepare(const SampleLayout &layout) override;
 
 private:
-    class Lock;
     using Clock = std::chrono::steady_clock;
 
     // All below run with the mainloop locked.
