@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
@@ -30,10 +31,11 @@ QSize scaleSize(const QSize &size, LayoutScale scale) {
                  mulDivRound(size.height(), scale.num, scale.den));
 }
 
-LayoutScale scaleFontToDisplay(QWidget *form, int designDpi, int designLineHeight,
-                               double displayDpi) {
+LayoutScale scaleFontToDisplay(QWidget *form, int designDpi, int designLineHeight) {
+    const QScreen *screen = form->screen();
+    const int dpi =
+        screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : designDpi;
     QFont font = form->font();
-    const int dpi = static_cast<int>(std::lround(displayDpi));
     if (dpi != designDpi && font.pixelSize() > 0) {
         font.setPixelSize(mulDivRound(font.pixelSize(), dpi, designDpi));
         form->setFont(font);

@@ -23,10 +23,9 @@ int mulDivRound(int value, int num, int den);
 QRect scaleRect(const QRect &rect, LayoutScale scale);
 QSize scaleSize(const QSize &size, LayoutScale scale);
 
-// Scales the form's pixel font from its design density to displayDpi and returns
-// the layout scale that the resulting line height asks for.
-LayoutScale scaleFontToDisplay(QWidget *form, int designDpi, int designLineHeight,
-                               double displayDpi);
+// Scales the form's pixel font from its design density to the logical density of
+// the form's screen and returns the layout scale that the resulting line height asks for.
+LayoutScale scaleFontToDisplay(QWidget *form, int designDpi, int designLineHeight);
 
 // Moves and resizes the given controls by the scale.
 void scaleControls(const QList<QWidget *> &controls, LayoutScale scale);

@@ -95,9 +95,7 @@ void TAboutBox::keyPressEvent(QKeyEvent *event) {
 }
 
 void TAboutBox::scaleToDisplay() {
-    const QScreen *screen = this->screen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : kDesignDpi;
-    const ui::LayoutScale scale = ui::scaleFontToDisplay(this, kDesignDpi, kDesignLineHeight, dpi);
+    const ui::LayoutScale scale = ui::scaleFontToDisplay(this, kDesignDpi, kDesignLineHeight);
 
     QList<QWidget *> controls{ui->Panel1, ui->OKButton};
     controls += ui->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);

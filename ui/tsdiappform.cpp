@@ -14,7 +14,6 @@
 
 #include <QDialog>
 #include <QEvent>
-#include <QScreen>
 
 namespace {
 // The form's widgets must exist before the quiz is bound to its fields.
@@ -115,9 +114,7 @@ bool TSDIAppForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TSDIAppForm::scaleToDisplay() {
-    const QScreen *screen = this->screen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : kDesignDpi;
-    const ui::LayoutScale scale = ui::scaleFontToDisplay(this, kDesignDpi, kDesignLineHeight, dpi);
+    const ui::LayoutScale scale = ui::scaleFontToDisplay(this, kDesignDpi, kDesignLineHeight);
 
     QList<QWidget *> controls;
     for (QWidget *child : ui->ClientArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
