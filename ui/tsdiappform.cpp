@@ -30,6 +30,8 @@ TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
       OpenDialog(this, QFileDialog::AcceptOpen, QStringLiteral("OpenDialog")),
       SaveDialog(this, QFileDialog::AcceptSave, QStringLiteral("SaveDialog")) {
     setFont(ui::windowFont());
+    // Hints are in the desktop's status-bar font, not the quiz's.
+    ui->StatusBar->setFont(ui::platformFont("QStatusBar"));
     ui->StatusBar->setFixedHeight(19);
     ui->ToolBar1->setFixedHeight(30);
     ui->ClientArea->installEventFilter(this);

@@ -1,11 +1,19 @@
 #include "window_font.h"
 
+#include <QApplication>
+
 namespace ui {
 
 QFont windowFont() {
     QFont font(QStringLiteral("Cantarell"));
     font.setPixelSize(13);
     font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QFont platformFont(const char *widgetClass) {
+    QFont font = QApplication::font(widgetClass);
+    font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
 }
 

@@ -9,4 +9,8 @@ namespace ui {
 // the desktop's default sans changes with whatever fonts are installed.
 QFont windowFont();
 
+// The font the platform gives widgets of this class, fully resolved so that
+// it wins over the font a parent passes down.
+QFont platformFont(const char *widgetClass);
+
 } // namespace ui

@@ -16,7 +16,6 @@
 #include <memory>
 #include <stdexcept>
 
-
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -94,6 +93,13 @@ private slots:
         QCOMPARE(client->height() + form->statusBar()->height(), 510);
         QCOMPARE(form->statusBar()->height(), 19);
         QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->geometry(), QRect(0, 0, 818, 30));
+    }
+
+    void statusBarShowsHintsInThePlatformsStatusFont() {
+        const QFont statusFont = form->statusBar()->font();
+        QCOMPARE(statusFont, QApplication::font("QStatusBar"));
+        QVERIFY(statusFont != form->font());
+        QCOMPARE(form->statusBar()->height(), 19);
     }
 
     void resizingKeepsControlsInPlaceAndStretchesTheBars() {
@@ -262,6 +268,8 @@ private slots:
         QCOMPARE(form->centralWidget()->height() + form->statusBar()->height(), scaled(510));
         QCOMPARE(form->statusBar()->height(), 19);
         QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(), 30);
+        // The platform's font follows the density by itself; the window's scaling leaves it be.
+        QCOMPARE(form->statusBar()->font(), QApplication::font("QStatusBar"));
     }
 };
 
