@@ -7,6 +7,7 @@
 #include "form_scaling.h"
 #include "menu_item.h"
 #include "menu_shortcuts.h"
+#include "menu_style.h"
 #include "toolbar_buttons.h"
 #include "ui_sdimain.h"
 #include "window_close_key.h"
@@ -52,7 +53,9 @@ void TSDIAppForm::setUpCommands() {
     ui::StandardEditAction::attach(ui->EditCut1, ui::StandardEditAction::Kind::Cut);
     ui::StandardEditAction::attach(ui->EditCopy1, ui::StandardEditAction::Kind::Copy);
     ui::StandardEditAction::attach(ui->EditPaste1, ui::StandardEditAction::Kind::Paste);
+    auto *menuStyle = new ui::GreyedItemMenuStyle(ui->MainMenu1);
     for (QMenu *menu : {ui->File1, ui->Edit1, ui->Help1}) {
+        menu->setStyle(menuStyle);
         ui::applyHint(menu);
         ui::bindMenuItems(menu, this);
     }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -22,6 +23,14 @@ class CommandHintsTest : public QObject {
     void pointAt(QWidget *widget, QPoint at = {}) {
         QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
         QCoreApplication::processEvents();
+    }
+
+    // A key typed by the user goes to the open menu, else to the focused control.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget *target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : f->form.get(), key, modifiers);
     }
 
     void openByMouse(QMenu *menu) {
@@ -145,6 +154,38 @@ private slots:
         edit->close();
         QTRY_VERIFY(!edit->isVisible());
         QCOMPARE(statusText(), QString());
+    }
+
+    void greyedItemsAreHighlightedWithTheirHints() {
+        // With the focus on OK all three edit commands are greyed.
+        auto *edit = f->part<QMenu>("Edit1");
+        auto *cut = f->part<QAction>("CutItem");
+        auto *paste = f->part<QAction>("PasteItem");
+        pointAt(f->part<QWidget>("Label1")); // away from where the menu opens
+        press(Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        QVERIFY(!cut->isEnabled() && !paste->isEnabled());
+        QCOMPARE(edit->activeAction(), cut);
+        QCOMPARE(statusText(), QString("Cuts the selection and puts it on the Clipboard"));
+        // Drawn on the highlight like an enabled item.
+        const QRect cutRect = edit->actionGeometry(cut);
+        QCOMPARE(edit->grab().toImage().pixelColor(cutRect.left() + 2, cutRect.center().y()),
+                 edit->palette().color(QPalette::Active, QPalette::Highlight));
+
+        press(Qt::Key_Down);
+        QCOMPARE(edit->activeAction(), f->part<QAction>("CopyItem"));
+        QCOMPARE(statusText(), QString("Copies the selection and puts it on the Clipboard"));
+        const QPoint onPaste = edit->actionGeometry(paste).center();
+        pointAt(edit, onPaste);
+        QCOMPARE(edit->activeAction(), paste);
+        QCOMPARE(statusText(), QString("Inserts Clipboard contents"));
+
+        // Choosing it does nothing: a click, Enter or its access letter.
+        QSignalSpy chosen(f->part<QAction>("EditPaste1"), &QAction::triggered);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, onPaste);
+        press(Qt::Key_Return);
+        press(Qt::Key_P);
+        QCOMPARE(chosen.count(), 0);
     }
 
     void accessKeyOpensTheMenuAtItsFirstItem() {
