@@ -5,6 +5,7 @@
 #include "edit_action.h"
 #include "file_dialog.h"
 #include "form_scaling.h"
+#include "hint_under_pointer.h"
 #include "menu_item.h"
 #include "menu_shortcuts.h"
 #include "menu_style.h"
@@ -60,6 +61,7 @@ void TSDIAppForm::setUpCommands() {
         ui::bindMenuItems(menu, this);
     }
     new ui::MenuShortcutPriority(ui->MainMenu1);
+    new ui::HintUnderPointer(ui->StatusBar, ui->MainMenu1);
     ui::arrangeToolBar(ui->ToolBar1, {"ToolButton9", "ToolButton1", "ToolButton2", "ToolButton3",
                                       "ToolButton4", "ToolButton5", "ToolButton6"});
 

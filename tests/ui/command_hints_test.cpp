@@ -11,6 +11,18 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
+
+namespace {
+
+// Drops the Enter events that reach a window, as X11 does when a menu lets go
+// of the pointer: the control under the pointer is not told again.
+class EnterEventsDropped : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Enter; }
+};
+
+} // namespace
 
 class CommandHintsTest : public QObject {
     Q_OBJECT
@@ -186,6 +198,27 @@ private slots:
         press(Qt::Key_Return);
         press(Qt::Key_P);
         QCOMPARE(chosen.count(), 0);
+    }
+
+    void hintUnderThePointerReturnsOnceTheMenuHasClosed() {
+        pointAt(f->part<QWidget>("ToolButton2"));
+        QCOMPARE(statusText(), QString("Save current file"));
+        EnterEventsDropped dropped;
+        f->form->windowHandle()->installEventFilter(&dropped);
+        QSignalSpy shown(f->form->statusBar(), &QStatusBar::messageChanged);
+
+        press(Qt::Key_F, Qt::AltModifier);
+        auto *file = f->part<QMenu>("File1");
+        QTRY_VERIFY(file->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(statusText(), QString("Create a new file")); // the menu's, while it is open
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!file->isVisible());
+        QTRY_COMPARE(statusText(), QString("Save current file"));
+        // Emptied as the menu closed, before the pointer's hint came back.
+        QVERIFY(shown.size() >= 2);
+        QCOMPARE(shown.at(shown.size() - 2).at(0).toString(), QString());
     }
 
     void accessKeyOpensTheMenuAtItsFirstItem() {
