@@ -18,8 +18,8 @@ QString hintAt(const QPoint &globalPos) {
     return {};
 }
 
-HintUnderPointer::HintUnderPointer(QStatusBar *statusBar, QMenuBar *menuBar)
-    : QObject(statusBar), statusBar_(statusBar), menuBar_(menuBar) {
+HintUnderPointer::HintUnderPointer(QStatusBar *statusBar, QMenuBar *menuBar, QWidget *controls)
+    : QObject(statusBar), statusBar_(statusBar), menuBar_(menuBar), controls_(controls) {
     // A zero timer fires once the events already queued have been handled.
     idle_.setSingleShot(true);
     idle_.setInterval(0);
@@ -29,11 +29,15 @@ HintUnderPointer::HintUnderPointer(QStatusBar *statusBar, QMenuBar *menuBar)
             connect(menu, &QMenu::aboutToHide, &idle_, qOverload<>(&QTimer::start));
     // Worked by keys, the menu bar holds the focus until its menus are done with.
     menuBar_->installEventFilter(this);
+    // A control's hint passes through its parents on its way to the window.
+    controls_->installEventFilter(this);
 }
 
 bool HintUnderPointer::eventFilter(QObject *watched, QEvent *event) {
     if (watched == menuBar_ && event->type() == QEvent::FocusOut)
         idle_.start();
+    if (watched == controls_ && event->type() == QEvent::StatusTip && menuOpen())
+        return true;
     return QObject::eventFilter(watched, event);
 }
 

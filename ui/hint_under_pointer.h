@@ -14,16 +14,19 @@ namespace ui {
 // of the nearest control around it that has one. Greyed controls count too.
 QString hintAt(const QPoint &globalPos);
 
-// Puts the hint of the control under the pointer back in the status bar at the
-// next idle moment after a menu has closed. Qt shows a control's hint only as
-// the pointer enters it, and a pointer that rested on a button while a menu was
-// open enters nothing when the menu closes.
+// Keeps the status bar to the hint of the control under the pointer outside
+// menus and to the menus' own hints while one is open. Qt shows a control's
+// hint as the pointer enters or leaves it, which the window system may report
+// while a menu is open (as it takes the pointer), and a pointer that rested on
+// a button while a menu was open enters nothing when the menu closes: its hint
+// comes back at the next idle moment.
 class HintUnderPointer : public QObject {
     Q_OBJECT
 
 public:
-    // Lives as long as the status bar.
-    HintUnderPointer(QStatusBar *statusBar, QMenuBar *menuBar);
+    // The controls are those whose hints the pointer brings up. Lives as long
+    // as the status bar.
+    HintUnderPointer(QStatusBar *statusBar, QMenuBar *menuBar, QWidget *controls);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,6 +37,7 @@ private:
 
     QStatusBar *statusBar_;
     QMenuBar *menuBar_;
+    QWidget *controls_;
     QTimer idle_;
 };
 

@@ -61,7 +61,7 @@ void TSDIAppForm::setUpCommands() {
         ui::bindMenuItems(menu, this);
     }
     new ui::MenuShortcutPriority(ui->MainMenu1);
-    new ui::HintUnderPointer(ui->StatusBar, ui->MainMenu1);
+    new ui::HintUnderPointer(ui->StatusBar, ui->MainMenu1, ui->ClientArea);
     ui::arrangeToolBar(ui->ToolBar1, {"ToolButton9", "ToolButton1", "ToolButton2", "ToolButton3",
                                       "ToolButton4", "ToolButton5", "ToolButton6"});
 

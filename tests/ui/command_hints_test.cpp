@@ -210,8 +210,12 @@ private slots:
         press(Qt::Key_F, Qt::AltModifier);
         auto *file = f->part<QMenu>("File1");
         QTRY_VERIFY(file->isVisible());
+        // X11 tells the button that the pointer has left only once the menu has
+        // taken the pointer; while the menu is open, its own hints stand.
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(f->part<QWidget>("ToolButton2"), &left);
         QCoreApplication::processEvents();
-        QCOMPARE(statusText(), QString("Create a new file")); // the menu's, while it is open
+        QCOMPARE(statusText(), QString("Create a new file"));
         press(Qt::Key_Escape);
         press(Qt::Key_Escape);
         QTRY_VERIFY(!file->isVisible());
