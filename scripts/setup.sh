@@ -13,7 +13,7 @@ packages=(
     # run: the window font, the About box font, the audio client
     fonts-cantarell fonts-dejavu-core libpulse0
     # tests: display and audio servers, input and capture tools
-    xvfb x11-utils xauth pulseaudio pulseaudio-utils xdotool xclip strace
+    xvfb x11-utils x11-xserver-utils xauth pulseaudio pulseaudio-utils xdotool xclip strace
     desktop-file-utils appstream
     # benchmarks (built with the project): sox for bench/render-bench.sh, XTEST clicks and
     # DAMAGE drawing events for the window benchmarks

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -51,8 +52,18 @@ void scaleControls(const QList<QWidget *> &controls, LayoutScale scale) {
 }
 
 void fitLabelsToText(QWidget *parent) {
-    for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        label->resize(label->sizeHint());
+    // The text's extent: its advance and one line of its font. Qt's own size hint adds the
+    // glyphs' outer bearings, a pixel or two more at some sizes.
+    for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        const QFontMetrics metrics = label->fontMetrics();
+        label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
+    }
+}
+
+void fitFieldsToFont(QWidget *parent) {
+    constexpr int kBorderAndMargins = 8;
+    for (QLineEdit *field : parent->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        field->resize(field->width(), field->fontMetrics().height() + kBorderAndMargins);
 }
 
 } // namespace ui

@@ -33,4 +33,8 @@ void scaleControls(const QList<QWidget *> &controls, LayoutScale scale);
 // Labels take the size of their text, as the form's designer left them.
 void fitLabelsToText(QWidget *parent);
 
+// One-line fields are as high as their font's line plus their border and margins
+// (8 pixels), keeping their top edge and width.
+void fitFieldsToFont(QWidget *parent);
+
 } // namespace ui

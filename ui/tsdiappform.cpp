@@ -122,6 +122,7 @@ void TSDIAppForm::scaleToDisplay() {
             controls.append(child);
     ui::scaleControls(controls, scale);
     ui::fitLabelsToText(ui->ClientArea);
+    ui::fitFieldsToFont(ui->ClientArea);
 
     // The client area holds the status bar; the menu bar sits above it.
     const QSize client = ui::scaleSize(kDesignClientSize, scale);
