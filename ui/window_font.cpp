@@ -9,4 +9,11 @@ QFont windowFont() {
     return font;
 }
 
+QFont aboutBoxFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 } // namespace ui
