@@ -58,6 +58,10 @@ QRect scaled(const QRect &rect, int lineHeight) {
     return QRect(topLeft, QSize(farEdge.x() - topLeft.x(), farEdge.y() - topLeft.y()));
 }
 
+QSize scaled(const QSize &size, int lineHeight) {
+    return QSize(scaled(size.width(), lineHeight), scaled(size.height(), lineHeight));
+}
+
 // A widget's place in its parent in device pixels.
 QRect devicePixels(const QWidget *widget) {
     const qreal ratio = widget->devicePixelRatioF();
@@ -80,6 +84,13 @@ QSize nativeSize(const QWidget *window) {
     }
     xcb_disconnect(connection);
     return size;
+}
+
+void checkControls(const QWidget *form, std::span<const form_places::Control> controls,
+                   int lineHeight) {
+    for (const form_places::Control &control : controls)
+        QCOMPARE(devicePixels(namedChild<QWidget>(form, control.name)),
+                 scaled(control.rect, lineHeight));
 }
 
 void checkLabels(const QWidget *form, std::span<const form_places::Label> labels,
@@ -145,14 +156,11 @@ private slots:
         const int lineHeight = form->fontMetrics().height();
         QCOMPARE(lineHeight, density->windowLineHeight);
 
-        const QSize client(scaled(places::kClient.width(), lineHeight),
-                           scaled(places::kClient.height(), lineHeight));
+        const QSize client = scaled(places::kClient, lineHeight);
         const int menuBar = devicePixels(form->menuBar()).height();
-        QCOMPARE(nativeSize(form.get()), QSize(client.width(), client.height() + menuBar));
+        QCOMPARE(nativeSize(form.get()), client + QSize(0, menuBar));
 
-        for (const auto &button : places::kButtons)
-            QCOMPARE(devicePixels(namedChild<QWidget>(form.get(), button.name)),
-                     scaled(button.rect, lineHeight));
+        checkControls(form.get(), places::kButtons, lineHeight);
         // Fields keep their scaled left, top and right edges and are one line of
         // their font high, plus border and margins.
         for (const auto &field : places::kFields) {
@@ -167,10 +175,9 @@ private slots:
 
     void barsKeepTheirPixelSizes() {
         namespace places = form_places::main_window;
-        const int clientWidth = scaled(places::kClient.width(), density->windowLineHeight);
-        const int clientHeight = scaled(places::kClient.height(), density->windowLineHeight);
+        const QSize client = scaled(places::kClient, density->windowLineHeight);
         const auto *toolBar = namedChild<QToolBar>(form.get(), "ToolBar1");
-        QCOMPARE(devicePixels(toolBar), QRect(0, 0, clientWidth, places::kToolBarHeight));
+        QCOMPARE(devicePixels(toolBar), QRect(0, 0, client.width(), places::kToolBarHeight));
         const auto *newButton = namedChild<QToolButton>(form.get(), "ToolButton9");
         QCOMPARE(devicePixels(newButton).size(), QSize(23, 22));
         QCOMPARE(newButton->iconSize(), QSize(16, 16));
@@ -178,8 +185,8 @@ private slots:
         // The status bar sits at the bottom of the client area, full width.
         const QRect status = devicePixels(form->statusBar());
         const int menuBar = devicePixels(form->menuBar()).height();
-        QCOMPARE(status, QRect(0, menuBar + clientHeight - places::kStatusBarHeight, clientWidth,
-                               places::kStatusBarHeight));
+        QCOMPARE(status, QRect(0, menuBar + client.height() - places::kStatusBarHeight,
+                               client.width(), places::kStatusBarHeight));
     }
 
     void aboutBoxFollowsItsOwnDesignDensity() {
@@ -188,14 +195,10 @@ private slots:
         const int lineHeight = box->fontMetrics().height();
         QCOMPARE(lineHeight, density->aboutLineHeight);
 
-        const QSize client(scaled(places::kClient.width(), lineHeight),
-                           scaled(places::kClient.height(), lineHeight));
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box));
-        QCOMPARE(nativeSize(box), client);
-        for (const auto &control : places::kControls)
-            QCOMPARE(devicePixels(namedChild<QWidget>(box, control.name)),
-                     scaled(control.rect, lineHeight));
+        QCOMPARE(nativeSize(box), scaled(places::kClient, lineHeight));
+        checkControls(box, places::kControls, lineHeight);
         checkLabels(namedChild<QWidget>(box, "Panel1"), places::kLabels, lineHeight);
         box->hide();
     }
