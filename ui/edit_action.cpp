@@ -5,16 +5,12 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 
 namespace ui {
 
 namespace {
-
-QLineEdit *focusedTextField() {
-    // QApplication's focus widget belongs to the active window.
-    return qobject_cast<QLineEdit *>(QApplication::focusWidget());
-}
 
 bool clipboardHoldsText() {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -43,11 +39,22 @@ StandardEditAction::StandardEditAction(QAction *action, Kind kind)
             &StandardEditAction::update);
     connect(action_, &QAction::triggered, this, &StandardEditAction::perform);
     // The form's own state stands until the first change.
-    watch(focusedTextField());
+    watch(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+}
+
+QLineEdit *StandardEditAction::target() const {
+    // QApplication's focus widget belongs to the active window. A menu bar
+    // worked by keys borrows the focus until its menus are done with, and the
+    // field it came from stays the target meanwhile.
+    QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<QMenuBar *>(focus))
+        return watched_;
+    return qobject_cast<QLineEdit *>(focus);
 }
 
 void StandardEditAction::follow(QWidget *focus) {
-    watch(qobject_cast<QLineEdit *>(focus));
+    if (!qobject_cast<QMenuBar *>(focus))
+        watch(qobject_cast<QLineEdit *>(focus));
     update();
 }
 
@@ -84,22 +91,22 @@ bool StandardEditAction::canPerformOn(const QLineEdit *target) const {
 }
 
 void StandardEditAction::update() {
-    action_->setEnabled(canPerformOn(focusedTextField()));
+    action_->setEnabled(canPerformOn(target()));
 }
 
 void StandardEditAction::perform() {
-    QLineEdit *target = focusedTextField();
-    if (!canPerformOn(target))
+    QLineEdit *field = target();
+    if (!canPerformOn(field))
         return;
     switch (kind_) {
     case Kind::Cut:
-        target->cut();
+        field->cut();
         break;
     case Kind::Copy:
-        target->copy();
+        field->copy();
         break;
     case Kind::Paste:
-        target->paste();
+        field->paste();
         break;
     }
 }

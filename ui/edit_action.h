@@ -30,6 +30,8 @@ protected:
 
 private:
     StandardEditAction(QAction *action, Kind kind);
+    // The focused text field the command acts on, if there is one.
+    QLineEdit *target() const;
     void follow(QWidget *focus);
     void watch(QLineEdit *field);
     void perform();

@@ -2,10 +2,14 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace ui {
 
 // A one-line field without Qt's length limit that selects its whole text on
-// keyboard entry only when autoSelect is on (a mouse click never selects).
+// keyboard entry only when autoSelect is on (a mouse click never selects). It
+// keeps its selection while it lacks the focus but hides it, and shows it
+// again when the focus returns.
 class FieldEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(bool autoSelect READ autoSelect WRITE setAutoSelect)
@@ -18,9 +22,19 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    struct Selection {
+        int anchor;
+        int cursor;
+    };
+    void hideSelection();
+    void showSelection();
+
     bool autoSelect_ = true;
+    // The selection put away while the field lacks the focus.
+    std::optional<Selection> hidden_;
 };
 
 } // namespace ui

@@ -5,8 +5,10 @@
 #include "edit_action.h"
 #include "file_dialog.h"
 #include "form_scaling.h"
+#include "hint_under_pointer.h"
 #include "menu_item.h"
 #include "menu_shortcuts.h"
+#include "menu_style.h"
 #include "toolbar_buttons.h"
 #include "ui_sdimain.h"
 #include "window_close_key.h"
@@ -30,6 +32,8 @@ TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
       OpenDialog(this, QFileDialog::AcceptOpen, QStringLiteral("OpenDialog")),
       SaveDialog(this, QFileDialog::AcceptSave, QStringLiteral("SaveDialog")) {
     setFont(ui::windowFont());
+    // Hints are in the desktop's status-bar font, not the quiz's.
+    ui->StatusBar->setFont(ui::platformFont("QStatusBar"));
     ui->StatusBar->setFixedHeight(19);
     ui->ToolBar1->setFixedHeight(30);
     ui->ClientArea->installEventFilter(this);
@@ -50,11 +54,14 @@ void TSDIAppForm::setUpCommands() {
     ui::StandardEditAction::attach(ui->EditCut1, ui::StandardEditAction::Kind::Cut);
     ui::StandardEditAction::attach(ui->EditCopy1, ui::StandardEditAction::Kind::Copy);
     ui::StandardEditAction::attach(ui->EditPaste1, ui::StandardEditAction::Kind::Paste);
+    auto *menuStyle = new ui::GreyedItemMenuStyle(ui->MainMenu1);
     for (QMenu *menu : {ui->File1, ui->Edit1, ui->Help1}) {
+        menu->setStyle(menuStyle);
         ui::applyHint(menu);
         ui::bindMenuItems(menu, this);
     }
     new ui::MenuShortcutPriority(ui->MainMenu1);
+    new ui::HintUnderPointer(ui->StatusBar, ui->MainMenu1);
     ui::arrangeToolBar(ui->ToolBar1, {"ToolButton9", "ToolButton1", "ToolButton2", "ToolButton3",
                                       "ToolButton4", "ToolButton5", "ToolButton6"});
 

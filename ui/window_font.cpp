@@ -1,5 +1,7 @@
 #include "window_font.h"
 
+#include <QApplication>
+
 namespace ui {
 
 QFont windowFont() {
@@ -13,6 +15,12 @@ QFont aboutBoxFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QFont platformFont(const char *widgetClass) {
+    QFont font = QApplication::font(widgetClass);
+    font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
 }
 

@@ -13,4 +13,8 @@ QFont windowFont();
 // 14 pixels and 13 at 11, the measures the box was designed around at 120 dpi.
 QFont aboutBoxFont();
 
+// The font the platform gives widgets of this class, fully resolved so that
+// it wins over the font a parent passes down.
+QFont platformFont(const char *widgetClass);
+
 } // namespace ui

@@ -6,10 +6,23 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
+
+namespace {
+
+// Drops the Enter events that reach a window, as X11 does when a menu lets go
+// of the pointer: the control under the pointer is not told again.
+class EnterEventsDropped : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Enter; }
+};
+
+} // namespace
 
 class CommandHintsTest : public QObject {
     Q_OBJECT
@@ -22,6 +35,14 @@ class CommandHintsTest : public QObject {
     void pointAt(QWidget *widget, QPoint at = {}) {
         QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
         QCoreApplication::processEvents();
+    }
+
+    // A key typed by the user goes to the open menu, else to the focused control.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget *target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : f->form.get(), key, modifiers);
     }
 
     void openByMouse(QMenu *menu) {
@@ -145,6 +166,59 @@ private slots:
         edit->close();
         QTRY_VERIFY(!edit->isVisible());
         QCOMPARE(statusText(), QString());
+    }
+
+    void greyedItemsAreHighlightedWithTheirHints() {
+        // With the focus on OK all three edit commands are greyed.
+        auto *edit = f->part<QMenu>("Edit1");
+        auto *cut = f->part<QAction>("CutItem");
+        auto *paste = f->part<QAction>("PasteItem");
+        pointAt(f->part<QWidget>("Label1")); // away from where the menu opens
+        press(Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        QVERIFY(!cut->isEnabled() && !paste->isEnabled());
+        QCOMPARE(edit->activeAction(), cut);
+        QCOMPARE(statusText(), QString("Cuts the selection and puts it on the Clipboard"));
+        // Drawn on the highlight like an enabled item.
+        const QRect cutRect = edit->actionGeometry(cut);
+        QCOMPARE(edit->grab().toImage().pixelColor(cutRect.left() + 2, cutRect.center().y()),
+                 edit->palette().color(QPalette::Active, QPalette::Highlight));
+
+        press(Qt::Key_Down);
+        QCOMPARE(edit->activeAction(), f->part<QAction>("CopyItem"));
+        QCOMPARE(statusText(), QString("Copies the selection and puts it on the Clipboard"));
+        const QPoint onPaste = edit->actionGeometry(paste).center();
+        pointAt(edit, onPaste);
+        QCOMPARE(edit->activeAction(), paste);
+        QCOMPARE(statusText(), QString("Inserts Clipboard contents"));
+
+        // Choosing it does nothing: a click, Enter or its access letter.
+        QSignalSpy chosen(f->part<QAction>("EditPaste1"), &QAction::triggered);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, onPaste);
+        press(Qt::Key_Return);
+        press(Qt::Key_P);
+        QCOMPARE(chosen.count(), 0);
+    }
+
+    void hintUnderThePointerReturnsOnceTheMenuHasClosed() {
+        pointAt(f->part<QWidget>("ToolButton2"));
+        QCOMPARE(statusText(), QString("Save current file"));
+        EnterEventsDropped dropped;
+        f->form->windowHandle()->installEventFilter(&dropped);
+        QSignalSpy shown(f->form->statusBar(), &QStatusBar::messageChanged);
+
+        press(Qt::Key_F, Qt::AltModifier);
+        auto *file = f->part<QMenu>("File1");
+        QTRY_VERIFY(file->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(statusText(), QString("Create a new file")); // the menu's, while it is open
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!file->isVisible());
+        QTRY_COMPARE(statusText(), QString("Save current file"));
+        // Emptied as the menu closed, before the pointer's hint came back.
+        QVERIFY(shown.size() >= 2);
+        QCOMPARE(shown.at(shown.size() - 2).at(0).toString(), QString());
     }
 
     void accessKeyOpensTheMenuAtItsFirstItem() {

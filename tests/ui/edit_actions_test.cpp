@@ -164,6 +164,18 @@ private slots:
         QCOMPARE(field("Edit4")->text(), QString("abcd"));
     }
 
+    void editMenuWorkedByKeysActsOnTheFocusedField() {
+        focusField("Edit2", "q3xe", 0, 2);
+        auto *menu = f->part<QMenu>("Edit1");
+        QTest::keyClick(field("Edit2"), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(f->part<QAction>("CutItem")->isEnabled());
+        QTest::keyClick(menu, Qt::Key_T);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(field("Edit2")->text(), QString("xe"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("q3"));
+    }
+
     void openingTheMenuBringsTheStatesUpToDate() {
         focusField("Edit2", "abc", 0, 3);
         auto *cut = f->part<QAction>("EditCut1");

@@ -34,6 +34,20 @@ private:
         QTest::keyClicks(edit("Edit2"), text);
     }
 
+    // How a control looks while another window is active; null if the windows
+    // would not take turns.
+    QImage lookWhileInactive(QWidget *control) {
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        if (!QTest::qWaitForWindowActive(&other))
+            return {};
+        const QImage look = control->grab().toImage();
+        other.hide();
+        QApplication::setActiveWindow(form.get());
+        return QTest::qWaitForWindowActive(form.get()) ? look : QImage();
+    }
+
 private slots:
     void init() {
         player.played.clear();
@@ -94,6 +108,13 @@ private slots:
         QCOMPARE(client->height() + form->statusBar()->height(), 510);
         QCOMPARE(form->statusBar()->height(), 19);
         QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->geometry(), QRect(0, 0, 818, 30));
+    }
+
+    void statusBarShowsHintsInThePlatformsStatusFont() {
+        const QFont statusFont = form->statusBar()->font();
+        QCOMPARE(statusFont, QApplication::font("QStatusBar"));
+        QVERIFY(statusFont != form->font());
+        QCOMPARE(form->statusBar()->height(), 19);
     }
 
     void resizingKeepsControlsInPlaceAndStretchesTheBars() {
@@ -204,6 +225,41 @@ private slots:
         QCOMPARE(edit("Edit2")->selectedText(), QString());
     }
 
+    void fieldsHideTheirSelectionWhileTheyLackTheFocus() {
+        // The result field, left by Tab and come back to by Shift+Tab.
+        QLineEdit *result = edit("Edit3");
+        result->setText("abcdef");
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), static_cast<QWidget *>(result));
+        result->setSelection(4, -3);
+        QTest::keyClick(result, Qt::Key_Tab);
+        const QImage whileAway = result->grab().toImage();
+        QTest::keyClick(focused(), Qt::Key_Backtab);
+        QCOMPARE(result->selectedText(), QString("bcd"));
+        QCOMPARE(result->cursorPosition(), 1);
+        result->deselect();
+        QTest::keyClick(result, Qt::Key_Tab);
+        QCOMPARE(result->grab().toImage(), whileAway);
+
+        // The entry field, while another window is active.
+        QLineEdit *entry = edit("Edit2");
+        entry->setText("q3xe");
+        QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(5, 12));
+        entry->setSelection(0, 2);
+        const QImage selectedLook = lookWhileInactive(entry);
+        QVERIFY(!selectedLook.isNull());
+        QCOMPARE(focused(), static_cast<QWidget *>(entry));
+        QCOMPARE(entry->selectedText(), QString("q3"));
+        entry->deselect();
+        QCOMPARE(lookWhileInactive(entry), selectedLook);
+
+        // Keyboard entry still selects the entry field's whole text.
+        entry->setSelection(1, 1);
+        QTest::keyClick(entry, Qt::Key_Tab);
+        QTest::keyClick(focused(), Qt::Key_Backtab);
+        QCOMPARE(entry->selectedText(), QString("q3xe"));
+    }
+
     void altF4ClosesTheWindowFromAnyControl() {
         for (const char *name : {"Edit2", "Button3"}) {
             QWidget *control = namedChild<QWidget>(form.get(), name);
@@ -266,6 +322,8 @@ private slots:
         QCOMPARE(form->centralWidget()->height() + form->statusBar()->height(), scaled(510));
         QCOMPARE(form->statusBar()->height(), 19);
         QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(), 30);
+        // The platform's font follows the density by itself; the window's scaling leaves it be.
+        QCOMPARE(form->statusBar()->font(), QApplication::font("QStatusBar"));
     }
 };
 

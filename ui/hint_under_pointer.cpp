@@ -1,0 +1,53 @@
+#include "hint_under_pointer.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QWidget>
+
+namespace ui {
+
+QString hintAt(const QPoint &globalPos) {
+    for (const QWidget *control = QApplication::widgetAt(globalPos); control;
+         control = control->parentWidget())
+        if (!control->statusTip().isEmpty())
+            return control->statusTip();
+    return {};
+}
+
+HintUnderPointer::HintUnderPointer(QStatusBar *statusBar, QMenuBar *menuBar)
+    : QObject(statusBar), statusBar_(statusBar), menuBar_(menuBar) {
+    // A zero timer fires once the events already queued have been handled.
+    idle_.setSingleShot(true);
+    idle_.setInterval(0);
+    connect(&idle_, &QTimer::timeout, this, &HintUnderPointer::showHint);
+    for (const QAction *title : menuBar_->actions())
+        if (const QMenu *menu = title->menu())
+            connect(menu, &QMenu::aboutToHide, &idle_, qOverload<>(&QTimer::start));
+    // Worked by keys, the menu bar holds the focus until its menus are done with.
+    menuBar_->installEventFilter(this);
+}
+
+bool HintUnderPointer::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == menuBar_ && event->type() == QEvent::FocusOut)
+        idle_.start();
+    return QObject::eventFilter(watched, event);
+}
+
+bool HintUnderPointer::menuOpen() const {
+    return QApplication::activePopupWidget() || menuBar_->hasFocus();
+}
+
+void HintUnderPointer::showHint() {
+    // An open menu shows the hints of its own items.
+    if (menuOpen())
+        return;
+    const QString hint = hintAt(QCursor::pos());
+    if (hint != statusBar_->currentMessage())
+        statusBar_->showMessage(hint);
+}
+
+} // namespace ui
