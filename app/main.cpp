@@ -1,5 +1,6 @@
 #include "application.h"
 #include "core/sign_table.h"
+#include "platform_choice.h"
 #include "sound/pulse_player.h"
 #include "startup_guard.h"
 #include "taboutbox.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv) {
     static int qtArgc = 1;
     static char *qtArgv[] = {argc > 0 ? argv[0] : const_cast<char *>("morsequiz"), nullptr};
 
+    app::choosePlatform();
     app::StartupGuard startupGuard;
     app::Application application(qtArgc, qtArgv);
     startupGuard.release();
