@@ -15,6 +15,9 @@ packages=(
     # tests: display and audio servers, input and capture tools
     xvfb x11-utils x11-xserver-utils xauth pulseaudio pulseaudio-utils xdotool xclip strace
     desktop-file-utils appstream
+    # tests: a headless Wayland session with XWayland, and Qt's Wayland plugin
+    # that Qt would choose there on its own
+    weston xwayland qt6-wayland
     # benchmarks (built with the project): sox for bench/render-bench.sh, XTEST clicks and
     # DAMAGE drawing events for the window benchmarks
     sox libxcb-xtest0-dev libxcb-damage0-dev
