@@ -1,5 +1,7 @@
 #include "application.h"
 #include "core/sign_table.h"
+#include "display_scaling.h"
+#include "platform_choice.h"
 #include "sound/pulse_player.h"
 #include "startup_guard.h"
 #include "taboutbox.h"
@@ -13,6 +15,8 @@ int main(int argc, char **argv) {
     static int qtArgc = 1;
     static char *qtArgv[] = {argc > 0 ? argv[0] : const_cast<char *>("morsequiz"), nullptr};
 
+    app::leaveDensityScalingToTheWindows();
+    app::choosePlatform();
     app::StartupGuard startupGuard;
     app::Application application(qtArgc, qtArgv);
     startupGuard.release();

@@ -37,6 +37,8 @@ private:
     sound::Player &player_;
     SignDraw draw_;
 
+    // The quiz state keeps the names learners and the form's documentation use for it,
+    // hence PascalCase beside the house's trailing-underscore members above.
     std::int32_t CurrentSign = 0; // 0: no sign played yet
     std::int32_t AnswerCount = 0;
     std::int32_t ErrorCount = 0;

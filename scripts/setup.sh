@@ -13,8 +13,11 @@ packages=(
     # run: the window font, the About box font, the audio client
     fonts-cantarell fonts-dejavu-core libpulse0
     # tests: display and audio servers, input and capture tools
-    xvfb x11-utils xauth pulseaudio pulseaudio-utils xdotool xclip strace
+    xvfb x11-utils x11-xserver-utils xauth pulseaudio pulseaudio-utils xdotool xclip strace
     desktop-file-utils appstream
+    # tests: a headless Wayland session with XWayland, and Qt's Wayland plugin
+    # that Qt would choose there on its own
+    weston xwayland qt6-wayland
     # benchmarks (built with the project): sox for bench/render-bench.sh, XTEST clicks and
     # DAMAGE drawing events for the window benchmarks
     sox libxcb-xtest0-dev libxcb-damage0-dev

@@ -50,7 +50,7 @@ WavResult SoundFile::read() {
         got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
-    return parseWav(std::move(bytes));
+    return readWav(bytes);
 }
 
 } // namespace sound

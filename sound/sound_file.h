@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wav_parser.h"
+#include "wav_reader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +29,7 @@ public:
 
     LoadError error() const { return error_; }
     const FileStamp &stamp() const { return stamp_; }
-    // Reads and parses the whole file; only call when error() is None.
+    // Reads the whole file and decodes it; only call when error() is None.
     WavResult read();
 
 private:

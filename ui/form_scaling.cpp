@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -31,16 +32,20 @@ QSize scaleSize(const QSize &size, LayoutScale scale) {
                  mulDivRound(size.height(), scale.num, scale.den));
 }
 
-LayoutScale scaleFontToDisplay(QWidget *form, int designDpi, int designLineHeight) {
+namespace {
+
+// Scales the form's pixel font from the design density to the logical density of the
+// form's screen and returns the layout scale that the resulting line height asks for.
+LayoutScale scaleFontToDisplay(QWidget *form, const FormDesign &design) {
     const QScreen *screen = form->screen();
     const int dpi =
-        screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : designDpi;
+        screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : design.dpi;
     QFont font = form->font();
-    if (dpi != designDpi && font.pixelSize() > 0) {
-        font.setPixelSize(mulDivRound(font.pixelSize(), dpi, designDpi));
+    if (dpi != design.dpi && font.pixelSize() > 0) {
+        font.setPixelSize(mulDivRound(font.pixelSize(), dpi, design.dpi));
         form->setFont(font);
     }
-    return LayoutScale{QFontMetrics(font).height(), designLineHeight};
+    return LayoutScale{QFontMetrics(font).height(), design.lineHeight};
 }
 
 void scaleControls(const QList<QWidget *> &controls, LayoutScale scale) {
@@ -50,9 +55,34 @@ void scaleControls(const QList<QWidget *> &controls, LayoutScale scale) {
         control->setGeometry(scaleRect(control->geometry(), scale));
 }
 
+// A label's size is its text's extent: its advance and one line of its font. Qt's own
+// size hint adds the glyphs' outer bearings, a pixel or two more at some sizes.
 void fitLabelsToText(QWidget *parent) {
-    for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        label->resize(label->sizeHint());
+    for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        const QFontMetrics metrics = label->fontMetrics();
+        label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
+    }
+}
+
+// One-line fields are as high as their font's line plus their border and margins,
+// keeping their top edge and width.
+void fitFieldsToFont(QWidget *parent) {
+    constexpr int kBorderAndMargins = 8;
+    for (QLineEdit *field : parent->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        field->resize(field->width(), field->fontMetrics().height() + kBorderAndMargins);
+}
+
+} // namespace
+
+QSize scaleFormToDisplay(QWidget *form, const FormDesign &design, const QList<QWidget *> &controls,
+                         const QList<QWidget *> &containers) {
+    const LayoutScale scale = scaleFontToDisplay(form, design);
+    scaleControls(controls, scale);
+    for (QWidget *container : containers) {
+        fitLabelsToText(container);
+        fitFieldsToFont(container);
+    }
+    return scaleSize(design.clientSize, scale);
 }
 
 } // namespace ui

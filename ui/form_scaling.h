@@ -23,14 +23,19 @@ int mulDivRound(int value, int num, int den);
 QRect scaleRect(const QRect &rect, LayoutScale scale);
 QSize scaleSize(const QSize &size, LayoutScale scale);
 
-// Scales the form's pixel font from its design density to the logical density of
-// the form's screen and returns the layout scale that the resulting line height asks for.
-LayoutScale scaleFontToDisplay(QWidget *form, int designDpi, int designLineHeight);
+// How a form was drawn: the density, its font's line height there, and its client size.
+struct FormDesign {
+    int dpi;
+    int lineHeight;
+    QSize clientSize;
+};
 
-// Moves and resizes the given controls by the scale.
-void scaleControls(const QList<QWidget *> &controls, LayoutScale scale);
-
-// Labels take the size of their text, as the form's designer left them.
-void fitLabelsToText(QWidget *parent);
+// Scales a form to the density of its screen: its pixel font from the design density to
+// the screen's logical density, then, by the ratio of the measured line height to the
+// designed one, the given controls by their edges. Labels and one-line fields that are
+// direct children of `containers` then size themselves to their fonts. Returns the
+// client size the form must take.
+QSize scaleFormToDisplay(QWidget *form, const FormDesign &design, const QList<QWidget *> &controls,
+                         const QList<QWidget *> &containers);
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "form_scaling.h"
 #include "ui_aboutbox.h"
 #include "window_close_key.h"
+#include "window_font.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,15 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// A face with the measures the layout was drawn around: lines 16 pixels high at
-// a character height of 14 pixels, 13 at 11.
-QFont aboutFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(14);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
 
 // A window without an icon of its own would show its parent's or the application's.
 QIcon blankIcon() {
@@ -46,7 +38,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowIcon(blankIcon());
-    setFont(aboutFont());
+    setFont(ui::aboutBoxFont());
     QPalette colours = palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
         colours.setColor(role, Qt::black);
@@ -95,13 +87,9 @@ void TAboutBox::keyPressEvent(QKeyEvent *event) {
 }
 
 void TAboutBox::scaleToDisplay() {
-    const ui::LayoutScale scale = ui::scaleFontToDisplay(this, kDesignDpi, kDesignLineHeight);
-
     QList<QWidget *> controls{ui->Panel1, ui->OKButton};
     controls += ui->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    ui::scaleControls(controls, scale);
-    ui::fitLabelsToText(ui->Panel1);
-    setFixedSize(ui::scaleSize(kDesignClientSize, scale));
+    setFixedSize(ui::scaleFormToDisplay(this, kDesign, controls, {ui->Panel1}));
 }
 
 void TAboutBox::centreOnScreen() {

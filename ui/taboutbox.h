@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form_scaling.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QSize>
@@ -16,10 +18,8 @@ class TAboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    // The box is laid out for this density and this line height of its font.
-    static constexpr int kDesignDpi = 120;
-    static constexpr int kDesignLineHeight = 16;
-    static constexpr QSize kDesignClientSize{367, 268};
+    // The box is laid out for 120 dpi, where its font's lines are 16 pixels high.
+    static constexpr ui::FormDesign kDesign{120, 16, {367, 268}};
 
     // What exec() returns, by the way the box was closed.
     static constexpr int kClosedByOk = 1;

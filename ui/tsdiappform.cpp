@@ -121,16 +121,11 @@ bool TSDIAppForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TSDIAppForm::scaleToDisplay() {
-    const ui::LayoutScale scale = ui::scaleFontToDisplay(this, kDesignDpi, kDesignLineHeight);
-
     QList<QWidget *> controls;
     for (QWidget *child : ui->ClientArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child != ui->ToolBar1)
+        if (child != ui->ToolBar1) // the toolbar keeps its pixel size
             controls.append(child);
-    ui::scaleControls(controls, scale);
-    ui::fitLabelsToText(ui->ClientArea);
-
+    const QSize client = ui::scaleFormToDisplay(this, kDesign, controls, {ui->ClientArea});
     // The client area holds the status bar; the menu bar sits above it.
-    const QSize client = ui::scaleSize(kDesignClientSize, scale);
     resize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
 }

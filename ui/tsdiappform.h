@@ -2,6 +2,7 @@
 
 #include "core/quiz.h"
 #include "file_dialog.h"
+#include "form_scaling.h"
 #include "line_edit_quiz_fields.h"
 
 #include <QMainWindow>
@@ -23,10 +24,9 @@ class TSDIAppForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    // The window is laid out for this density and this line height of its font.
-    static constexpr int kDesignDpi = 96;
-    static constexpr int kDesignLineHeight = 16;
-    static constexpr QSize kDesignClientSize{818, 510};
+    // The window is laid out for 96 dpi, where its font's lines are 16 pixels high; the
+    // client area lies below the menu bar and holds the toolbar and status bar.
+    static constexpr ui::FormDesign kDesign{96, 16, {818, 510}};
 
     explicit TSDIAppForm(sound::Player &player, QWidget *parent = nullptr);
     ~TSDIAppForm() override;

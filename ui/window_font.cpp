@@ -11,6 +11,13 @@ QFont windowFont() {
     return font;
 }
 
+QFont aboutBoxFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 QFont platformFont(const char *widgetClass) {
     QFont font = QApplication::font(widgetClass);
     font.setResolveMask(QFont::AllPropertiesResolved);

@@ -1,5 +1,6 @@
 #include "core/quiz.h"
 #include "core/sign_table.h"
+#include "odd_entries.h"
 #include "recording_player.h"
 
 #include <gtest/gtest.h>
@@ -164,11 +165,13 @@ TEST_F(QuizTest, StartDoesNotResetTheOrderOfDraws) {
     EXPECT_EQ(fields.score, "1 -1");
 }
 
-TEST_F(QuizTest, HugeAndStrangeEntriesAreJudgedWrong) {
+// Byte for byte: no entry that merely contains or resembles the code is right.
+TEST_F(QuizTest, OddEntriesAreJudgedWrongByteForByte) {
     quiz.start();
-    ok(std::string(1 << 20, 'q'));
-    EXPECT_EQ(fields.result, morse::kVerdictWrong);
-    ok(std::string("\x01\x1b\x7f\xff", 4));
-    EXPECT_EQ(fields.result, morse::kVerdictWrong);
-    EXPECT_EQ(fields.score, "2 -2");
+    for (const std::string &entry : oddEntries()) {
+        ok(entry);
+        EXPECT_EQ(fields.result, morse::kVerdictWrong) << entry.size() << " bytes";
+    }
+    EXPECT_EQ(fields.score,
+              std::to_string(oddEntries().size()) + " -" + std::to_string(oddEntries().size()));
 }

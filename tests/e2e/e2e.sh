@@ -9,26 +9,8 @@ set -euo pipefail
 
 program=$1 wm_close=$2
 read -r -a check <<<"$3" # the checker and the recordings' settings
-recordings=$(dirname "$program")
-work=$(mktemp -d "${TMPDIR:-/tmp}/morsequiz-e2e.XXXXXX")
-children=()
-cleanup() {
-    local pid
-    for pid in "${children[@]}"; do
-        kill -TERM "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work" # no recordings here: the program must find them beside itself
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -f $work/app.log ]] && sed 's/^/  app: /' "$work/app.log" >&2
-    exit 1
-}
-pass() { echo "ok (${SECONDS} s): $*"; }
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/e2e_common.sh"
 
 # Where each control's middle lies in the client area, as laid out at 96 dpi.
 declare -A spot=(
@@ -36,20 +18,9 @@ declare -A spot=(
     [Edit2]="304 356" [Edit3]="648 225" [Edit4]="668 162"
 )
 
-app_pid=""
-window=""
-start_app() { # [ENV=VALUE...] -- run the program, wait for its window, give it the focus
-    env "$@" "$program" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    children+=("$app_pid")
-    window=""
-    for _ in $(seq 150); do
-        window=$(xdotool search --onlyvisible --name '^SDI Application$' 2>/dev/null | head -n 1 || true)
-        [[ -n $window ]] && break
-        kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing its window"
-        sleep 0.1
-    done
-    [[ -n $window ]] || fail "no window titled 'SDI Application' within 15 s"
+# The program with its window found and given the focus; where its client area lies.
+start_focused_app() { # [ENV=VALUE...]
+    start_app "$@"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # The client area is 818 x 510 below the menu bar.
     client_x=$X
@@ -85,49 +56,13 @@ read_field() {
     wait "$holder" 2>/dev/null || true
 }
 
-# How long a recording plays, in milliseconds, from its WAV header and size.
-duration_ms() {
-    local file=$recordings/$1.wav
-    local rate channels bits size
-    rate=$(od -An -tu4 -j24 -N4 "$file" | tr -d ' ')
-    channels=$(od -An -tu2 -j22 -N2 "$file" | tr -d ' ')
-    bits=$(od -An -tu2 -j34 -N2 "$file" | tr -d ' ')
-    size=$(stat -c %s "$file")
-    echo $(((size - 44) * 1000 / (rate * channels * bits / 8)))
-}
-wait_for() {
-    local ms=$(($(duration_ms "$1") + 400))
-    sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
-}
-
-recorder=""
-start_capture() {
-    parecord -d "$PULSE_MONITOR" --file-format=wav --rate=44100 --channels=1 "$work/$1.wav" &
-    recorder=$!
-    children+=("$recorder")
-    sleep 0.3
-}
-stop_capture() {
-    sleep 0.3
-    kill -INT "$recorder"
-    wait "$recorder" 2>/dev/null || true
-}
-
 close_app() { # [--key] the window manager's close box, or Alt+F4; the program must end at once
     if [[ ${1-} == --key ]]; then
         xdotool key alt+F4
     else
         "$wm_close" "$window"
     fi
-    local waited=0
-    while kill -0 "$app_pid" 2>/dev/null && ((waited < 10)); do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "still running 1 s after the close request"
-    local status=0
-    wait "$app_pid" || status=$?
-    ((status == 0)) || fail "exit status $status after closing"
+    expect_exit
 }
 
 expect_fields() { # VERDICT SCORE
@@ -138,15 +73,13 @@ expect_fields() { # VERDICT SCORE
         fail "fields read '$verdict' and '$score', want '$1' and '$2' ($3)"
 }
 
-for bin in xdotool xclip parecord; do
-    command -v "$bin" >/dev/null || fail "$bin is not installed"
-done
+require xdotool xclip parecord
 
 wrong="Неверно"
 
 # 1. The worked run: Start, answers, Start again, answers.
 start_capture worked
-start_app
+start_focused_app
 sleep 1.2 # nothing may play before a button is pressed
 click Button3
 wait_for q3xe
@@ -206,7 +139,7 @@ close_app
 pass "closed by WM_DELETE_WINDOW with status 0"
 
 # 4. No audio server: the quiz works silently.
-start_app PULSE_SERVER="unix:$work/no-such-server"
+start_focused_app PULSE_SERVER="unix:$work/no-such-server"
 click Button3
 click Button1
 click Button1
@@ -218,7 +151,7 @@ pass "without an audio server the quiz goes on; Alt+F4 ends it with status 0"
 mkdir "$work/bare"
 cp "$program" "$work/bare/morsequiz"
 program=$work/bare/morsequiz
-start_app
+start_focused_app
 click Button3
 click Button1
 click Button1

@@ -3,15 +3,18 @@
 #include "application.h"
 #include "core/sign_draw.h"
 #include "core/sign_table.h"
+#include "odd_entries.h"
 #include "sound/pulse_player.h"
 #include "tsdiappform.h"
 
+#include "odd_entries.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QTimer>
 
@@ -174,16 +177,14 @@ private slots:
         QVERIFY(watch.longestMs() < 100);
     }
 
-    void oddEntriesAreJudgedWrongAtOnce() {
+    // With the real player and audio server: judged within a click's time, the field
+    // emptied, however big or odd the entry.
+    void oddEntriesAreJudgedAtOnceWithTheRealPlayer() {
         QuizWindow window;
         auto [ok, entry, verdict] = std::tuple(window.ok, window.entry, window.verdict);
         QTest::mouseClick(window.start, Qt::LeftButton);
-        const QString entries[] = {
-            QString(1 << 20, QChar('q')),           // a megabyte
-            QString::fromUtf8("\x01\x07\t\x1b[2J"), // control characters
-            QString::fromUtf8("ку3хе 日本 🎧"),      // other scripts
-        };
-        for (const QString &text : entries) {
+        for (const std::string &bytes : oddEntries()) {
+            const QString text = QString::fromStdString(bytes);
             entry->setText(text);
             QTest::qWait(50); // the field lays out what was pasted before the click
             verdict->clear();

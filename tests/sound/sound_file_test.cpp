@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -95,6 +97,19 @@ TEST_F(RecordingCacheTest, ReadsAgainWhenTheFileChanges) {
     EXPECT_TRUE(read);
     ASSERT_TRUE(changed.recording);
     EXPECT_EQ(changed.recording->bytes.size(), 128u);
+}
+
+// A recording regenerated at another tone or rate keeps its size; the time it was
+// written tells it apart.
+TEST_F(RecordingCacheTest, ReadsAgainWhenOnlyTheModificationTimeChanges) {
+    const auto before = std::filesystem::last_write_time(path);
+    load();
+    writeBytes(path, wavBytes({.rate = 8000, .dataBytes = 64}));
+    std::filesystem::last_write_time(path, before + std::chrono::seconds(1));
+    const auto [changed, read] = load();
+    EXPECT_TRUE(read);
+    ASSERT_TRUE(changed.recording);
+    EXPECT_EQ(changed.recording->layout.rate, 8000u);
 }
 
 TEST_F(RecordingCacheTest, ForgetsAFileThatWentAway) {

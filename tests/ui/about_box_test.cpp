@@ -138,9 +138,9 @@ private slots:
             QLabel *label = namedChild<QLabel>(box, expected.name);
             QCOMPARE(label->text(), expected.text);
             QCOMPARE(label->pos(), expected.topLeft);
-            // Sized to its text, one line high.
-            QCOMPARE(label->size(), label->sizeHint());
-            QVERIFY(std::abs(label->height() - layout->lineHeight) <= 1);
+            // Sized to its text: its advance, one line high.
+            QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(expected.text));
+            QCOMPARE(label->height(), layout->lineHeight);
         }
     }
 

@@ -240,6 +240,8 @@ private slots:
         };
         QString lastSaved;
         std::map<QString, QDialog *> shownBefore; // each command shows one dialog of its own
+        // The dialogs are built when first used, not with the window.
+        QCOMPARE(f->form->findChildren<QFileDialog *>().size(), 0);
         for (const auto &run : runs) {
             const QString shownName = run.mode == QFileDialog::AcceptSave ? lastSaved : QString();
             bool shown = false;
@@ -264,6 +266,7 @@ private slots:
                 [](QDialog *dialog) { dialog->accept(); });
             f->part<QAction>(run.command)->trigger();
             QVERIFY2(shown, run.command);
+            QCOMPARE(f->form->findChildren<QFileDialog *>().size(), shownBefore.size());
             if (run.mode == QFileDialog::AcceptSave)
                 lastSaved = run.chosen;
         }

@@ -1,5 +1,6 @@
 #include "application.h"
 #include "named_child.h"
+#include "odd_entries.h"
 #include "recording_player.h"
 #include "tsdiappform.h"
 
@@ -270,15 +271,19 @@ private slots:
         }
     }
 
-    void longAndStrangeEntriesAreJudgedWrong() {
-        const QString huge(1 << 20, QChar('q'));
-        edit("Edit2")->setText(huge);
-        QCOMPARE(edit("Edit2")->text().size(), huge.size()); // no length limit
-        QTest::mouseClick(button("Button1"), Qt::LeftButton);
-        edit("Edit2")->setText(QString::fromUtf8("\x01\t\xd0\x96 q3xe"));
-        QTest::mouseClick(button("Button1"), Qt::LeftButton);
-        QCOMPARE(edit("Edit3")->text(), QString::fromUtf8("Неверно"));
-        QCOMPARE(edit("Edit4")->text(), QString("2 -2"));
+    // Through the field itself: it keeps every character (no length limit) and hands the
+    // whole text to the quiz.
+    void oddEntriesPassThroughTheFieldWhole() {
+        int answers = 0;
+        for (const std::string &entry : oddEntries()) {
+            const QString text = QString::fromStdString(entry);
+            edit("Edit2")->setText(text);
+            QCOMPARE(edit("Edit2")->text(), text);
+            QTest::mouseClick(button("Button1"), Qt::LeftButton);
+            ++answers;
+            QCOMPARE(edit("Edit3")->text(), QString::fromUtf8("Неверно"));
+            QCOMPARE(edit("Edit4")->text(), QString("%1 -%1").arg(answers));
+        }
     }
 
     void errorInAHandlerIsShownAndTheProgramGoesOn() {

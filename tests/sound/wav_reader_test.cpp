@@ -1,5 +1,5 @@
 #include "wav_bytes.h"
-#include "wav_parser.h"
+#include "wav_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@ struct ValidCase {
     friend void PrintTo(const ValidCase &c, std::ostream *out) { *out << c.name; }
 };
 
-class WavParserValid : public testing::TestWithParam<ValidCase> {};
+class WavReaderValid : public testing::TestWithParam<ValidCase> {};
 
-TEST_P(WavParserValid, KeepsSamplesAsStored) {
+TEST_P(WavReaderValid, KeepsSamplesAsStored) {
     const ValidCase &c = GetParam();
-    const sound::WavResult result = sound::parseWav(wavBytes(c.shape));
+    const sound::WavResult result = sound::readWav(wavBytes(c.shape));
     ASSERT_TRUE(result.recording) << sound::describe(result.error);
     const sound::Recording &r = *result.recording;
     EXPECT_EQ(r.layout, (sound::SampleLayout{c.format, c.shape.rate, c.shape.channels}));
@@ -30,7 +30,7 @@ TEST_P(WavParserValid, KeepsSamplesAsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, WavParserValid,
+    Formats, WavReaderValid,
     testing::Values(
         ValidCase{"u8", {.rate = 8000, .bits = 8, .dataBytes = 5}, SampleFormat::U8, 5},
         ValidCase{"s16", {}, SampleFormat::S16, 64},
@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"data_clipped_to_frames",
                   {.channels = 2, .bits = 24, .dataBytes = 13},
                   SampleFormat::S24,
-                  12}),
+                  12},
+        // 12-bit samples stored in 16-bit words are 16-bit data as far as playing goes.
+        ValidCase{"pcm_12_bit_in_16", {.bits = 12, .blockAlign = 2}, SampleFormat::S16, 64},
+        // The frame size follows from the sample format; a wrong header field is ignored.
+        ValidCase{"block_align_wrong", {.blockAlign = 3}, SampleFormat::S16, 64}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct InvalidCase {
@@ -90,11 +94,11 @@ std::vector<std::byte> withByte(std::vector<std::byte> bytes, std::size_t at, un
     return bytes;
 }
 
-class WavParserInvalid : public testing::TestWithParam<InvalidCase> {};
+class WavReaderInvalid : public testing::TestWithParam<InvalidCase> {};
 
-TEST_P(WavParserInvalid, Refused) {
+TEST_P(WavReaderInvalid, Refused) {
     const InvalidCase &c = GetParam();
-    const sound::WavResult result = sound::parseWav(c.bytes);
+    const sound::WavResult result = sound::readWav(c.bytes);
     EXPECT_FALSE(result.recording);
     EXPECT_EQ(result.error, c.error) << sound::describe(result.error);
 }
@@ -104,7 +108,7 @@ constexpr std::size_t kFmtAt = 12;
 constexpr std::size_t kDataAt = 36;
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, WavParserInvalid,
+    Files, WavReaderInvalid,
     testing::Values(
         InvalidCase{"empty", {}, LoadError::NotWav},
         InvalidCase{"riff_only", cut(kGood, 4), LoadError::NotWav},
@@ -117,15 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"short_fmt", wavBytes({.fmtBytes = 14}), LoadError::NotWav},
         InvalidCase{"extensible_unknown_guid",
                     withByte(wavBytes({.extensible = true}), 20 + 30, 0x11), LoadError::NotWav},
-        InvalidCase{"adpcm", wavBytes({.tag = 2, .bits = 4, .blockAlign = 1}),
-                    LoadError::Unsupported},
-        InvalidCase{"pcm_12_bit", wavBytes({.bits = 12, .blockAlign = 2}), LoadError::Unsupported},
+        // An ADPCM header without its coefficients is broken, not merely unplayable.
+        InvalidCase{"adpcm_without_coefficients", wavBytes({.tag = 2, .bits = 4, .blockAlign = 1}),
+                    LoadError::NotWav},
         InvalidCase{"float_64", wavBytes({.tag = 3, .bits = 64}), LoadError::Unsupported},
-        InvalidCase{"no_channels", wavBytes({.channels = 0}), LoadError::Unsupported},
+        InvalidCase{"no_channels", wavBytes({.channels = 0}), LoadError::NotWav},
         InvalidCase{"too_many_channels", wavBytes({.channels = 33}), LoadError::Unsupported},
-        InvalidCase{"rate_zero", wavBytes({.rate = 0}), LoadError::Unsupported},
-        InvalidCase{"rate_absurd", wavBytes({.rate = 10'000'000}), LoadError::Unsupported},
-        InvalidCase{"block_align_wrong", wavBytes({.blockAlign = 3}), LoadError::Unsupported}),
+        InvalidCase{"rate_zero", wavBytes({.rate = 0}), LoadError::NotWav},
+        InvalidCase{"rate_absurd", wavBytes({.rate = 10'000'000}), LoadError::Unsupported}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

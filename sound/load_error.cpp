@@ -1,0 +1,25 @@
+#include "load_error.h"
+
+namespace sound {
+
+std::string_view describe(LoadError error) {
+    switch (error) {
+    case LoadError::None:
+        return "ok";
+    case LoadError::Missing:
+        return "not found";
+    case LoadError::NotRegular:
+        return "not a regular file";
+    case LoadError::TooLarge:
+        return "too large";
+    case LoadError::Unreadable:
+        return "cannot be read";
+    case LoadError::NotWav:
+        return "not a WAV file";
+    case LoadError::Unsupported:
+        return "unsupported WAV sample format";
+    }
+    return "unknown error";
+}
+
+} // namespace sound
