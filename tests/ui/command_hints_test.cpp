@@ -15,8 +15,9 @@
 
 namespace {
 
-// Drops the Enter events that reach a window, as X11 does when a menu lets go
-// of the pointer: the control under the pointer is not told again.
+// Drops the Enter events that reach a window. A pointer resting on a button
+// enters nothing new when a menu worked by keys closes, but the offscreen
+// platform reports it entering again as the menu's own window hides.
 class EnterEventsDropped : public QObject {
 protected:
     bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Enter; }
