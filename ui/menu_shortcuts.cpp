@@ -1,6 +1,6 @@
 #include "menu_shortcuts.h"
 
-#include "menu_item.h"
+#include "command_model.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

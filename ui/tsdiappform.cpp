@@ -1,12 +1,10 @@
 #include "tsdiappform.h"
 
-#include "action_list.h"
-#include "command_hints.h"
+#include "command_model.h"
 #include "edit_action.h"
 #include "file_dialog.h"
 #include "form_scaling.h"
 #include "hint_under_pointer.h"
-#include "menu_item.h"
 #include "menu_shortcuts.h"
 #include "menu_style.h"
 #include "toolbar_buttons.h"
@@ -57,7 +55,6 @@ void TSDIAppForm::setUpCommands() {
     auto *menuStyle = new ui::GreyedItemMenuStyle(ui->MainMenu1);
     for (QMenu *menu : {ui->File1, ui->Edit1, ui->Help1}) {
         menu->setStyle(menuStyle);
-        ui::applyHint(menu);
         ui::bindMenuItems(menu, this);
     }
     new ui::MenuShortcutPriority(ui->MainMenu1);

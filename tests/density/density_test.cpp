@@ -6,6 +6,7 @@
 #include "display_scaling.h"
 #include "form_places.h"
 #include "named_child.h"
+#include "promised_density.h"
 #include "recording_player.h"
 #include "taboutbox.h"
 #include "tsdiappform.h"
@@ -38,11 +39,6 @@ constexpr Density kDensities[] = {
     {120, 16, 19, 14, 16},
     {144, 20, 24, 17, 20},
 };
-
-int expectedDpi() {
-    const char *value = std::getenv("MORSEQUIZ_TEST_DPI");
-    return value ? std::atoi(value) : 0;
-}
 
 // One coordinate taken from the design's line height to the measured one, halves up.
 int scaled(int value, int lineHeight) {
@@ -130,7 +126,7 @@ private:
 private slots:
     void initTestCase() {
         for (const Density &candidate : kDensities)
-            if (candidate.dpi == expectedDpi())
+            if (candidate.dpi == promisedDpi())
                 density = &candidate;
         QVERIFY2(density, "MORSEQUIZ_TEST_DPI must name a density of the table");
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));

@@ -1,5 +1,7 @@
 #include "application.h"
+#include "form_places.h"
 #include "named_child.h"
+#include "promised_density.h"
 #include "recording_player.h"
 #include "taboutbox.h"
 #include "tsdiappform.h"
@@ -83,7 +85,9 @@ private slots:
             QRect panel, icon, ok;
             QPoint productName, version, copyright, comments;
         };
+        namespace places = form_places::about_box;
         const Layout layouts[] = {
+            // Scaled by 13/16, as the box's design gives it for 96 dpi.
             {96,
              11,
              13,
@@ -95,25 +99,19 @@ private slots:
              {88, 40},
              {8, 80},
              {8, 104}},
-            {120,
-             14,
-             16,
-             {367, 268},
-             {10, 10, 346, 198},
-             {10, 10, 80, 70},
-             {148, 219, 80, 41},
-             {108, 20},
-             {108, 49},
-             {10, 98},
-             {10, 128}},
+            // As designed.
+            {places::kDesignDpi, 14, form_places::kDesignLineHeight, places::kClient,
+             places::kControls[0].rect, places::kControls[1].rect, places::kControls[2].rect,
+             places::kLabels[0].topLeft, places::kLabels[1].topLeft, places::kLabels[2].topLeft,
+             places::kLabels[3].topLeft},
         };
         const int dpi = qRound(box->screen()->logicalDotsPerInchY());
+        QCOMPARE(dpi, promisedDpi());
         const Layout *layout = nullptr;
         for (const Layout &candidate : layouts)
             if (candidate.dpi == dpi)
                 layout = &candidate;
-        if (!layout)
-            QSKIP("no figures for this density");
+        QVERIFY2(layout, "no figures for this density");
 
         QCOMPARE(box->font().pixelSize(), layout->fontPixels);
         QCOMPARE(box->fontMetrics().height(), layout->lineHeight);

@@ -1,5 +1,5 @@
 #include "command_form.h"
-#include "command_hints.h"
+#include "command_model.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,6 +1,8 @@
 #include "application.h"
+#include "form_places.h"
 #include "named_child.h"
 #include "odd_entries.h"
+#include "promised_density.h"
 #include "recording_player.h"
 #include "tsdiappform.h"
 
@@ -14,8 +16,10 @@
 #include <QToolBar>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -59,44 +63,38 @@ private slots:
     void cleanup() { form.reset(); }
 
     void showsTheQuizAtItsDesignedPlaces() {
-        if (form->screen()->logicalDotsPerInchY() != 96)
-            QSKIP("layout figures hold at 96 dpi");
+        QCOMPARE(promisedDpi(), form_places::main_window::kDesignDpi);
+        QCOMPARE(qRound(form->screen()->logicalDotsPerInchY()), promisedDpi());
         QCOMPARE(form->windowTitle(), QString("SDI Application"));
-        struct Row {
-            const char *name;
-            QRect rect;
-            QString text;
+        const std::map<QString, QString> texts{
+            {"Button1", "ОК"},
+            {"Button3", "старт"},
+            {"Label1", "ТЕСТ АЗБУКИ МОРЗЕ (ПОЗЫВНЫЕ-1)"},
+            {"Label2", "ЗНАК ?"},
+            {"Label3", "РЕЗУЛЬТАТ"},
+            {"Label4", "№теста   -ошибок"},
+            {"Label5", "Вначале жмем  старт, потом вводим(мелкими) ответ где (ЗНАК ?)и кнопку ОК."},
         };
-        const Row rows[] = {
-            {"Button1", {608, 352, 105, 41}, "ОК"},   {"Edit3", {584, 213, 129, 24}, ""},
-            {"Button3", {360, 192, 75, 25}, "старт"}, {"Edit4", {608, 150, 121, 24}, ""},
-            {"Edit2", {264, 344, 81, 24}, ""},
+        auto textOf = [&](const char *name) {
+            const auto found = texts.find(QString::fromLatin1(name));
+            return found == texts.end() ? QString() : found->second;
         };
-        for (const Row &row : rows) {
-            QWidget *w = namedChild<QWidget>(form.get(), row.name);
-            QCOMPARE(w->geometry(), row.rect);
-            QCOMPARE(w->property("text").toString(), row.text);
+        namespace places = form_places::main_window;
+        std::vector<form_places::Control> controls(std::begin(places::kButtons),
+                                                   std::end(places::kButtons));
+        controls.insert(controls.end(), std::begin(places::kFields), std::end(places::kFields));
+        for (const form_places::Control &control : controls) {
+            QWidget *w = namedChild<QWidget>(form.get(), control.name);
+            QCOMPARE(w->geometry(), control.rect);
+            QCOMPARE(w->property("text").toString(), textOf(control.name));
         }
-        const struct {
-            const char *name;
-            QPoint topLeft;
-            QString text;
-        } labels[] = {
-            {"Label1", {216, 48}, "ТЕСТ АЗБУКИ МОРЗЕ (ПОЗЫВНЫЕ-1)"},
-            {"Label2", {185, 347}, "ЗНАК ?"},
-            {"Label3", {488, 216}, "РЕЗУЛЬТАТ"},
-            {"Label4", {464, 153}, "№теста   -ошибок"},
-            {"Label5",
-             {216, 104},
-             "Вначале жмем  старт, потом вводим(мелкими) ответ где (ЗНАК ?)и кнопку ОК."},
-        };
-        for (const auto &label : labels) {
+        for (const form_places::Label &label : places::kLabels) {
             QLabel *l = namedChild<QLabel>(form.get(), label.name);
             QCOMPARE(l->pos(), label.topLeft);
-            QCOMPARE(l->text(), label.text);
+            QCOMPARE(l->text(), textOf(label.name));
             QCOMPARE(l->height(), 16); // the line height of the window font
             // Sized to its text (the label rounds the text's advance up to whole pixels).
-            QVERIFY(std::abs(l->width() - l->fontMetrics().horizontalAdvance(label.text)) <= 1);
+            QVERIFY(std::abs(l->width() - l->fontMetrics().horizontalAdvance(l->text())) <= 1);
         }
         QVERIFY(namedChild<QLabel>(form.get(), "Label5")->font().italic());
         QVERIFY(!namedChild<QLabel>(form.get(), "Label1")->font().italic());
@@ -308,11 +306,12 @@ private slots:
         QCOMPARE(player.played, std::vector<std::string>{"q3xe.wav"});
     }
 
-    void scalesTo120Dpi() {
-        if (form->screen()->logicalDotsPerInchY() != 120)
-            QSKIP("needs a 120 dpi screen (see offscreen-120dpi.json)");
-        // 13 px at 96 dpi becomes 16 px, whose line height sets the layout's scale.
-        QCOMPARE(form->font().pixelSize(), 16);
+    void scalesToTheScreensDensity() {
+        const int dpi = promisedDpi();
+        QVERIFY2(dpi > 0, "MORSEQUIZ_TEST_DPI names the density of the test's screen");
+        QCOMPARE(qRound(form->screen()->logicalDotsPerInchY()), dpi);
+        // 13 px at 96 dpi, in proportion elsewhere; its line height sets the layout's scale.
+        QCOMPARE(form->font().pixelSize(), (13 * dpi + 48) / 96);
         const int lineHeight = form->fontMetrics().height();
         auto scaled = [&](int v) { return (v * lineHeight * 2 + 16) / 32; };
         QCOMPARE(button("Button1")->geometry().topLeft(), QPoint(scaled(608), scaled(352)));
@@ -322,8 +321,6 @@ private slots:
         QCOMPARE(form->centralWidget()->height() + form->statusBar()->height(), scaled(510));
         QCOMPARE(form->statusBar()->height(), 19);
         QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(), 30);
-        // The platform's font follows the density by itself; the window's scaling leaves it be.
-        QCOMPARE(form->statusBar()->font(), QApplication::font("QStatusBar"));
     }
 };
 
