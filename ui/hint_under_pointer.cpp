@@ -10,6 +10,10 @@
 
 namespace ui {
 
+namespace {
+
+// The hint of the control at a point of the screen: its own status tip, or that
+// of the nearest control around it that has one. Greyed controls count too.
 QString hintAt(const QPoint &globalPos) {
     for (const QWidget *control = QApplication::widgetAt(globalPos); control;
          control = control->parentWidget())
@@ -17,6 +21,8 @@ QString hintAt(const QPoint &globalPos) {
             return control->statusTip();
     return {};
 }
+
+} // namespace
 
 HintUnderPointer::HintUnderPointer(QStatusBar *statusBar, QMenuBar *menuBar, QWidget *controls)
     : QObject(statusBar), statusBar_(statusBar), menuBar_(menuBar), controls_(controls) {

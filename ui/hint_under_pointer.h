@@ -1,18 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QPoint>
-#include <QString>
 #include <QTimer>
 
 class QMenuBar;
 class QStatusBar;
 
 namespace ui {
-
-// The hint of the control at a point of the screen: its own status tip, or that
-// of the nearest control around it that has one. Greyed controls count too.
-QString hintAt(const QPoint &globalPos);
 
 // Keeps the status bar to the hint of the control under the pointer outside
 // menus and to the menus' own hints while one is open. Qt shows a control's
