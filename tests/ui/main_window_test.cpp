@@ -321,6 +321,8 @@ private slots:
         QCOMPARE(form->centralWidget()->height() + form->statusBar()->height(), scaled(510));
         QCOMPARE(form->statusBar()->height(), 19);
         QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(), 30);
+        // The platform's font follows the density by itself; the window's scaling leaves it be.
+        QCOMPARE(form->statusBar()->font(), QApplication::font("QStatusBar"));
     }
 };
 
