@@ -3,8 +3,9 @@
 # Depends would bring everything the program loads on a fresh machine. The
 # unpacked program is started on a real X display (the X11 platform plugin, the
 # fonts and the icon engine are only loaded at run time), from another folder,
-# and what it has mapped is traced back to packages. Runs inside
-# tests/audio/pulse-rig.sh --xvfb; nothing is installed on this machine.
+# then again in a headless Wayland session, and what it has mapped is traced
+# back to packages. Runs inside tests/audio/pulse-rig.sh --xvfb; nothing is
+# installed on this machine.
 #
 #   deb_check.sh BUILD_DIR BUILD_BIN
 set -euo pipefail
@@ -13,7 +14,7 @@ source "$(dirname "$0")/installed_program.sh"
 
 build=$1 build_bin=$2
 make_work morsequiz-deb
-require cpack dpkg-deb dpkg-query xdotool
+require cpack dpkg-deb dpkg-query xdotool weston Xwayland
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     fail "cpack failed: $(cat "$work/cpack.log")"
@@ -45,34 +46,50 @@ listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' |
 check_tree "$work/root/usr" "$build_bin"
 echo "ok: the package holds the program, ten recordings, desktop entry, metainfo and icons"
 
-# Run the unpacked program as the desktop would, from a folder of its own.
+# Run the unpacked program as the desktop would, from a folder of its own, until
+# its window is painted: then it has loaded its libraries, plugins and fonts.
 mkdir "$work/elsewhere"
 unset QT_QPA_PLATFORM
-start_installed "$work/root/usr" "$work/elsewhere"
-window=""
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && break
-    still_running
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no window within 15 s; the program said: $(cat "$app_log")"
-wait_for_recordings "$work/root/usr"
-echo "ok: the unpacked program shows its window and reads its recordings from its own tree"
-
-# What it has loaded once its window is painted: libraries, plugins, fonts.
 mapped_files() {
     awk '$6 ~ /^\// {print $6}' "/proc/$app_pid/maps" | sort -u
 }
-for _ in $(seq 100); do
-    mapped_files | grep -q '^/usr/share/fonts/' && break
-    still_running
-    sleep 0.1
-done
-sleep 0.5
+run_until_painted() {
+    start_installed "$work/root/usr" "$work/elsewhere"
+    window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 || true)
+        [[ -n $window ]] && break
+        still_running
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no window within 15 s; the program said: $(cat "$app_log")"
+    for _ in $(seq 100); do
+        mapped_files | grep -q '^/usr/share/fonts/' && break
+        still_running
+        sleep 0.1
+    done
+    sleep 0.5
+    grep -q '^/usr/share/fonts/' <(mapped_files) || fail "no font is loaded"
+}
+
+run_until_painted
+wait_for_recordings "$work/root/usr"
+echo "ok: the unpacked program shows its window and reads its recordings from its own tree"
 mapped=$(mapped_files)
 grep -q '/platforms/libqxcb\.so$' <<<"$mapped" || fail "the X11 platform plugin is not loaded"
-grep -q '^/usr/share/fonts/' <<<"$mapped" || fail "no font is loaded"
+
+# In a Wayland session it must take the desktop's X server (XWayland), whose
+# plugin the Depends bring, though Qt would take its Wayland plugin, installed here.
+stop_installed
+# shellcheck source-path=SCRIPTDIR/../e2e
+source "$(dirname "$0")/../e2e/weston_session.sh"
+trap 'stop_installed; stop_weston_session; rm -rf "$work"' EXIT
+start_weston_session "$work/weston.log" || fail "no Wayland session"
+run_until_painted
+plugins=$(loaded_platform_plugins "$app_pid")
+[[ $plugins == libqxcb.so ]] || fail "in a Wayland session the program loaded the platform plugins $plugins"
+mapped=$(sort -u <(echo "$mapped") <(mapped_files))
+echo "ok: in a Wayland session the unpacked program runs on XWayland"
 
 # What a fresh machine gets: the Essential packages, the package's Depends and
 # Recommends (apt installs those too unless told not to), and their Depends in

@@ -133,6 +133,13 @@ wait_for_recordings() { # ROOT
 stop_installed() {
     [[ -n $app_pid ]] || return 0
     kill -TERM "$app_pid" 2>/dev/null || true
+    # strace can stay behind, asleep, once its program has ended (seen with
+    # strace 6.1 on Linux 6.18), so it is ended too once the program is gone.
+    for _ in $(seq 50); do
+        [[ -d /proc/$app_pid ]] || break
+        sleep 0.1
+    done
+    kill -KILL "$tracer_pid" 2>/dev/null || true
     wait "$tracer_pid" 2>/dev/null || true
     app_pid=""
 }
