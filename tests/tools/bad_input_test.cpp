@@ -1,6 +1,6 @@
 // morse-wav refuses bad input with one clear line and leaves no file behind.
 #include "run_tool.h"
-#include "scratch_dir.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ std::ostream &operator<<(std::ostream &out, const BadRun &r) {
 class BadInputTest : public testing::TestWithParam<BadRun> {};
 
 TEST_P(BadInputTest, FailsWithOneLineAndNoFile) {
-    const ScratchDir dir;
+    const TempDir dir;
     // A plain file where a folder is expected makes paths below it unwritable, even for root.
     std::ofstream(dir.path() / "blocker") << "not a folder";
     std::filesystem::create_directory(dir.path() / "folder");
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"call signs below a file", {"--call-signs", "BLOCKED"}, "cannot create", kRefused}));
 
 TEST(MorseWav, WritesTheFileAndNothingElse) {
-    const ScratchDir dir;
+    const TempDir dir;
     const auto output = dir.path() / "out.wav";
     std::ofstream(output) << "an older file";
     const ToolRun run = runMorseWav({output.string(), "q3xe"});

@@ -3,7 +3,7 @@
 #include "morse/wav_io.h"
 #include "rendered_tone.h"
 #include "run_tool.h"
-#include "scratch_dir.h"
+#include "temp_dir.h"
 #include "tone_analysis.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ std::string decodeFile(const std::filesystem::path &file, double wpm) {
 }
 
 TEST(CallSignRecordings, EveryCallSignDecodesToItsCode) {
-    const ScratchDir dir;
+    const TempDir dir;
     const ToolRun run = runMorseWav({"--call-signs", dir.path().string()});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     ASSERT_EQ(dir.entries().size(), morse::kSigns.size());
@@ -30,7 +30,7 @@ TEST(CallSignRecordings, EveryCallSignDecodesToItsCode) {
 }
 
 TEST(TextRecording, WrittenByTheProgramDecodes) {
-    const ScratchDir dir;
+    const TempDir dir;
     const auto file = dir.path() / "cq.wav";
     const ToolRun run =
         runMorseWav({"--wpm", "25", "--tone=600", file.string(), "CQ", "de", "Q3XE"});

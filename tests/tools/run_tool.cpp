@@ -1,6 +1,6 @@
 #include "run_tool.h"
 
-#include "scratch_dir.h"
+#include "temp_dir.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -24,7 +24,7 @@ std::string contentsOf(const std::filesystem::path &path) {
 
 ToolRun runMorseWav(const std::vector<std::string> &arguments) {
     // Captured output goes to files, which cannot fill up and stall the program like a pipe.
-    const ScratchDir logs;
+    const TempDir logs;
     const std::string out = (logs.path() / "stdout").string();
     const std::string err = (logs.path() / "stderr").string();
     posix_spawn_file_actions_t actions;
