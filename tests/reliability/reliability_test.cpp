@@ -3,6 +3,7 @@
 #include "application.h"
 #include "core/sign_draw.h"
 #include "core/sign_table.h"
+#include "named_child.h"
 #include "odd_entries.h"
 #include "sound/pulse_player.h"
 #include "tsdiappform.h"
@@ -87,11 +88,11 @@ QByteArray wavHeader(quint32 dataBytes) {
 struct QuizWindow {
     sound::PulsePlayer player;
     TSDIAppForm form{player};
-    QPushButton *ok = form.findChild<QPushButton *>("Button1");
-    QPushButton *start = form.findChild<QPushButton *>("Button3");
-    QLineEdit *entry = form.findChild<QLineEdit *>("Edit2");
-    QLineEdit *verdict = form.findChild<QLineEdit *>("Edit3");
-    QLineEdit *score = form.findChild<QLineEdit *>("Edit4");
+    QPushButton *ok = namedChild<QPushButton>(&form, "Button1");
+    QPushButton *start = namedChild<QPushButton>(&form, "Button3");
+    QLineEdit *entry = namedChild<QLineEdit>(&form, "Edit2");
+    QLineEdit *verdict = namedChild<QLineEdit>(&form, "Edit3");
+    QLineEdit *score = namedChild<QLineEdit>(&form, "Edit4");
     QuizWindow() { form.show(); }
 };
 
