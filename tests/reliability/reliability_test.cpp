@@ -6,25 +6,28 @@
 #include "named_child.h"
 #include "odd_entries.h"
 #include "sound/pulse_player.h"
+#include "temp_dir.h"
 #include "tsdiappform.h"
+#include "wav_bytes.h"
 
-#include "odd_entries.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-
 #include <QTest>
 #include <QTimer>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -53,35 +56,13 @@ private:
     qint64 longest_ = 0;
 };
 
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+// A WAV header claiming this many bytes of 16-bit samples, and none of them.
+std::vector<std::byte> wavHeader(std::uint32_t dataBytes) {
+    return wavBytes({.dataBytes = 0, .declaredDataBytes = dataBytes});
 }
 
-QByteArray wavHeader(quint32 dataBytes) {
-    QByteArray h;
-    auto u32 = [&h](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            h.append(char((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&h](quint16 v) {
-        h.append(char(v & 0xff));
-        h.append(char(v >> 8));
-    };
-    h.append("RIFF");
-    u32(36 + dataBytes);
-    h.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(44100);
-    u16(2);
-    u16(16);
-    h.append("data");
-    u32(dataBytes);
-    return h;
+std::filesystem::path inFolder(const QTemporaryDir &dir, const char *name) {
+    return QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString();
 }
 
 // The main window with the real player, shown, and the quiz's controls.
@@ -135,23 +116,21 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         std::mt19937 random(7);
-        QByteArray noise(64 * 1024, '\0');
-        for (char &c : noise)
-            c = char(random());
+        std::vector<std::byte> noise(64 * 1024);
+        for (std::byte &b : noise)
+            b = static_cast<std::byte>(random());
         // One kind of damage per recording; the rest are missing altogether.
-        writeFile(dir.filePath("q3xe.wav"), QByteArray());
-        writeFile(dir.filePath("q3xu.wav"), wavHeader(1000).left(30));
-        writeFile(dir.filePath("q3xi.wav"), noise);
+        writeBytes(inFolder(dir, "q3xe.wav"), {});
+        writeBytes(inFolder(dir, "q3xu.wav"), cut(wavBytes({.dataBytes = 1000}), 30));
+        writeBytes(inFolder(dir, "q3xi.wav"), noise);
         QVERIFY(QDir(dir.path()).mkdir("q3xy.wav"));
-        {
-            QFile big(dir.filePath("q3xb.wav"));
-            QVERIFY(big.open(QIODevice::WriteOnly));
-            const quint32 data = 100u * 1024 * 1024;
-            big.write(wavHeader(data));
-            QVERIFY(big.resize(44 + qint64(data)));
-        }
+        const std::uint32_t huge = 100u * 1024 * 1024;
+        writeBytes(inFolder(dir, "q3xb.wav"), wavHeader(huge));
+        std::filesystem::resize_file(inFolder(dir, "q3xb.wav"), 44 + std::uintmax_t{huge});
         QVERIFY(mkfifo(QFile::encodeName(dir.filePath("q3xd.wav")).constData(), 0600) == 0);
-        writeFile(dir.filePath("q3xg.wav"), wavHeader(4000000) + QByteArray(100, '\x10'));
+        // A data chunk claiming far more than the file holds.
+        writeBytes(inFolder(dir, "q3xg.wav"),
+                   wavBytes({.dataBytes = 100, .declaredDataBytes = 4000000}));
         QVERIFY(QDir::setCurrent(dir.path()));
 
         QuizWindow window;

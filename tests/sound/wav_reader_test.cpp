@@ -78,11 +78,6 @@ std::vector<std::byte> randomBytes(std::size_t count) {
     return bytes;
 }
 
-std::vector<std::byte> cut(std::vector<std::byte> bytes, std::size_t keep) {
-    bytes.resize(keep);
-    return bytes;
-}
-
 std::vector<std::byte> withTag(std::vector<std::byte> bytes, std::size_t at, const char *fourcc) {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<std::byte>(fourcc[i]);

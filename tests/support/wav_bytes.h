@@ -79,3 +79,9 @@ inline std::vector<std::byte> wavBytes(const WavShape &shape) {
         w.bytes.push_back(payloadByte(i));
     return w.bytes;
 }
+
+// The first `keep` bytes only, as of a file cut off while it was written.
+inline std::vector<std::byte> cut(std::vector<std::byte> bytes, std::size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
