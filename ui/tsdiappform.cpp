@@ -26,7 +26,7 @@ std::unique_ptr<Ui::SDIAppForm> setUpForm(QMainWindow *window) {
 
 TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
     : QMainWindow(parent), ui(setUpForm(this)), fields_(ui->Edit2, ui->Edit3, ui->Edit4),
-      quiz_(fields_, player),
+      notice_(this), quiz_(fields_, player),
       OpenDialog(this, QFileDialog::AcceptOpen, QStringLiteral("OpenDialog")),
       SaveDialog(this, QFileDialog::AcceptSave, QStringLiteral("SaveDialog")) {
     setFont(ui::windowFont());
@@ -76,10 +76,12 @@ void TSDIAppForm::setAboutBox(QDialog *box) {
 
 void TSDIAppForm::Button1Click() {
     quiz_.answer();
+    notice_.announce(ui->Edit3->text() + QStringLiteral(", ") + ui->Edit4->text());
 }
 
 void TSDIAppForm::Button3Click() {
     quiz_.start();
+    notice_.announce(QStringLiteral("Тест начат"));
 }
 
 void TSDIAppForm::FileNew1Execute() {}

@@ -4,6 +4,7 @@
 #include "file_dialog.h"
 #include "form_scaling.h"
 #include "line_edit_quiz_fields.h"
+#include "spoken_notice.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -55,6 +56,7 @@ private:
 
     std::unique_ptr<Ui::SDIAppForm> ui;
     ui::LineEditQuizFields fields_;
+    ui::SpokenNotice notice_;
     morse::Quiz quiz_;
     ui::LazyFileDialog OpenDialog;
     ui::LazyFileDialog SaveDialog;

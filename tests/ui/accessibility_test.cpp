@@ -2,6 +2,8 @@
 #include "tsdiappform.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -30,21 +32,15 @@ std::vector<QAccessibleInterface *> accessibleTree(QWidget *window) {
     return nodes;
 }
 
-// What the accessibility layer was told about text changes, copied out of the
-// short-lived events.
-struct TextAnnouncement {
-    QObject *object;
-    QString inserted;
-};
-std::vector<TextAnnouncement> announcements;
+// What a screen reader was told, in order: the notifications that appeared,
+// with their text as it was when each appeared.
+std::vector<QString> notices;
 
-void recordAnnouncement(QAccessibleEvent *event) {
-    if (event->type() == QAccessible::TextInserted)
-        announcements.push_back(
-            {event->object(), static_cast<QAccessibleTextInsertEvent *>(event)->textInserted()});
-    if (event->type() == QAccessible::TextUpdated)
-        announcements.push_back(
-            {event->object(), static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted()});
+void recordNotice(QAccessibleEvent *event) {
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && iface &&
+        iface->role() == QAccessible::Notification)
+        notices.push_back(iface->text(QAccessible::Name));
 }
 
 } // namespace
@@ -63,14 +59,6 @@ private:
         return widget;
     }
 
-    QStringList verdictsAnnounced() {
-        QStringList texts;
-        for (const TextAnnouncement &a : announcements)
-            if (a.object == control<QLineEdit>("Edit3"))
-                texts << a.inserted;
-        return texts;
-    }
-
 private slots:
     void init() {
         player.played.clear();
@@ -80,25 +68,31 @@ private slots:
     }
     void cleanup() { form.reset(); }
 
-    void quizControlsAreNamedInTheAccessibleTree_data() {
+    // A screen-reader or voice-control user hears and says what the screen
+    // shows: a button is named by its caption, a field by the label beside it.
+    void quizControlsAreNamedAsTheScreenReads_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("label");
+        const int edit = QAccessible::EditableText;
+        const int button = QAccessible::Button;
         QTest::newRow("entry") << "Edit2"
-                               << "Call sign heard" << int(QAccessible::EditableText);
+                               << "ЗНАК ?" << edit << "Label2";
         QTest::newRow("result") << "Edit3"
-                                << "Result" << int(QAccessible::EditableText);
+                                << "РЕЗУЛЬТАТ" << edit << "Label3";
         QTest::newRow("score") << "Edit4"
-                               << "Answers - errors" << int(QAccessible::EditableText);
+                               << "№теста   -ошибок" << edit << "Label4";
         QTest::newRow("ok") << "Button1"
-                            << "OK" << int(QAccessible::Button);
+                            << "ОК" << button << "";
         QTest::newRow("start") << "Button3"
-                               << "Start" << int(QAccessible::Button);
+                               << "старт" << button << "";
     }
-    void quizControlsAreNamedInTheAccessibleTree() {
+    void quizControlsAreNamedAsTheScreenReads() {
         QFETCH(QString, control);
         QFETCH(QString, name);
         QFETCH(int, role);
+        QFETCH(QString, label);
         QWidget *widget = this->control<QWidget>(control);
         QAccessibleInterface *found = nullptr;
         for (QAccessibleInterface *node : accessibleTree(form.get()))
@@ -110,6 +104,16 @@ private slots:
         const QString description = found->text(QAccessible::Description);
         QVERIFY(!description.isEmpty());
         QVERIFY(description != name);
+
+        QList<QObject *> labelledBy;
+        for (const auto &[other, relation] : found->relations(QAccessible::Label))
+            labelledBy << other->object();
+        if (label.isEmpty()) {
+            QVERIFY(labelledBy.isEmpty());
+            return;
+        }
+        QCOMPARE(labelledBy, QList<QObject *>{this->control<QLabel>(label)});
+        QCOMPARE(this->control<QLabel>(label)->text(), name);
     }
 
     void everyVisibleButtonAndFieldHasANameAndDescription() {
@@ -142,36 +146,53 @@ private slots:
         QCOMPARE(control<QPushButton>("Button3")->text(), QString("старт"));
     }
 
-    // A screen reader hears each verdict, a repeated one too, as text put into
-    // the result field.
-    void verdictIsAnnouncedOnEveryAnswer() {
+    // After every press of OK a screen reader is told the verdict and the score,
+    // a repeated verdict too, and after Start that a run began; the focus stays
+    // on the button pressed.
+    void everyPressIsAnnouncedWithoutMovingTheFocus() {
         QPlatformAccessibility *platform =
             QGuiApplicationPrivate::platformIntegration()->accessibility();
         QVERIFY(platform);
         platform->setActive(true);
-        announcements.clear();
-        QAccessible::installUpdateHandler(recordAnnouncement);
+        notices.clear();
+        QAccessible::installUpdateHandler(recordNotice);
         const auto restore = qScopeGuard([platform] {
             QAccessible::installUpdateHandler(nullptr);
             platform->setActive(false);
         });
-
-        QTest::mouseClick(control<QPushButton>("Button3"), Qt::LeftButton);
-        QStringList shown;
-        for (const char *answer : {"q3xe", "q3xe", "q3xe", "zzz", "zzz", "q3xi"}) {
-            control<QLineEdit>("Edit2")->setText(answer);
-            QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
-            shown << control<QLineEdit>("Edit3")->text();
-        }
-        // Each verdict must come twice running, or a repeat going unheard would pass.
-        const auto repeated = [&shown](const QString &verdict) {
-            for (qsizetype i = 1; i < shown.size(); ++i)
-                if (shown[i - 1] == verdict && shown[i] == verdict)
-                    return true;
-            return false;
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const auto press = [this](const char *name) {
+            auto *button = control<QPushButton>(name);
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), button);
         };
-        QVERIFY(repeated("ok") && repeated("Неверно"));
-        QCOMPARE(verdictsAnnounced(), shown);
+
+        std::vector<QString> expected;
+        press("Button3");
+        press("Button3");
+        expected.insert(expected.end(), 2, "Тест начат");
+        for (const char *answer : {"q3xe", "q3xe", "zzz", "zzz"}) {
+            control<QLineEdit>("Edit2")->setText(answer);
+            press("Button1");
+            expected.push_back(control<QLineEdit>("Edit3")->text() + ", " +
+                               control<QLineEdit>("Edit4")->text());
+        }
+        QCOMPARE(expected[2], QString("ok, 1 -0"));
+        QCOMPARE(expected[3], QString("ok, 2 -0"));
+        QCOMPARE(expected[5], QString("Неверно, 4 -2"));
+        QCOMPARE(notices, expected);
+    }
+
+    // Start changes no field, so the window must look the same after it: the
+    // announcement is for the ear only.
+    void announcementShowsNothing() {
+        auto *start = control<QPushButton>("Button3");
+        start->setFocus(Qt::TabFocusReason);
+        const QImage before = form->grab().toImage();
+        QTest::keyClick(start, Qt::Key_Space);
+        QCOMPARE(player.played.size(), size_t(1));
+        QCOMPARE(form->grab().toImage(), before);
     }
 };
 
