@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QMenu>
 
-namespace ui {
+namespace gui {
 
 namespace {
 
@@ -118,4 +118,4 @@ void bindMenuItems(QMenu *menu, QObject *actionOwner) {
     }
 }
 
-} // namespace ui
+} // namespace gui

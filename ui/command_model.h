@@ -22,7 +22,7 @@ class QActionGroup;
 class QMenu;
 class QObject;
 
-namespace ui {
+namespace gui {
 
 // A command's hint holds two texts: a short one for the tooltip and a long one
 // for the status bar, separated at the first "|".
@@ -55,4 +55,4 @@ void bindMenuItems(QMenu *menu, QObject *actionOwner);
 // Brings the enabled states of the menu's items up to date.
 void refreshMenu(const QMenu &menu);
 
-} // namespace ui
+} // namespace gui

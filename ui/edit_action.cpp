@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 
-namespace ui {
+namespace gui {
 
 namespace {
 
@@ -111,4 +111,4 @@ void StandardEditAction::perform() {
     }
 }
 
-} // namespace ui
+} // namespace gui

@@ -7,7 +7,7 @@ class QAction;
 class QLineEdit;
 class QWidget;
 
-namespace ui {
+namespace gui {
 
 // The built-in behaviour of a standard edit command: it acts through the
 // clipboard on the text field that has the focus in the active window, and is
@@ -43,4 +43,4 @@ private:
     QPointer<QLineEdit> watched_;
 };
 
-} // namespace ui
+} // namespace gui

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace ui {
+namespace gui {
 
 namespace {
 
@@ -71,4 +71,4 @@ void FieldEdit::showSelection() {
     setSelection(selection.anchor, selection.cursor - selection.anchor);
 }
 
-} // namespace ui
+} // namespace gui

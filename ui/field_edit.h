@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace ui {
+namespace gui {
 
 // A one-line field without Qt's length limit that selects its whole text on
 // keyboard entry only when autoSelect is on (a mouse click never selects). It
@@ -37,4 +37,4 @@ private:
     std::optional<Selection> hidden_;
 };
 
-} // namespace ui
+} // namespace gui

@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace ui {
+namespace gui {
 
 namespace {
 // Shown as "All Files (*.*)" but matching every name, also one without a dot,
@@ -64,4 +64,4 @@ bool LazyFileDialog::execute() {
     return dialog_->execute();
 }
 
-} // namespace ui
+} // namespace gui

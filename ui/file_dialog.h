@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace ui {
+namespace gui {
 
 // Sends Qt's settings nowhere while it lives. Qt's file dialog reads and writes
 // its folder history there, and this program keeps nothing between runs.
@@ -51,4 +51,4 @@ private:
     FileDialog *dialog_ = nullptr; // owned by the parent once built
 };
 
-} // namespace ui
+} // namespace gui

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace ui {
+namespace gui {
 
 int mulDivRound(int value, int num, int den) {
     const auto product = static_cast<std::int64_t>(value) * num;
@@ -85,4 +85,4 @@ QSize scaleFormToDisplay(QWidget *form, const FormDesign &design, const QList<QW
     return scaleSize(design.clientSize, scale);
 }
 
-} // namespace ui
+} // namespace gui

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace gui {
 
 // How much a form laid out at one density must grow or shrink on this display:
 // the ratio of its font's measured line height to the designed one.
@@ -38,4 +38,4 @@ struct FormDesign {
 QSize scaleFormToDisplay(QWidget *form, const FormDesign &design, const QList<QWidget *> &controls,
                          const QList<QWidget *> &containers);
 
-} // namespace ui
+} // namespace gui

@@ -8,7 +8,7 @@
 #include <QStatusBar>
 #include <QWidget>
 
-namespace ui {
+namespace gui {
 
 namespace {
 
@@ -60,4 +60,4 @@ void HintUnderPointer::showHint() {
         statusBar_->showMessage(hint);
 }
 
-} // namespace ui
+} // namespace gui

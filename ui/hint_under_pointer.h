@@ -6,7 +6,7 @@
 class QMenuBar;
 class QStatusBar;
 
-namespace ui {
+namespace gui {
 
 // Keeps the status bar to the hint of the control under the pointer outside
 // menus and to the menus' own hints while one is open. Qt shows a control's
@@ -35,4 +35,4 @@ private:
     QTimer idle_;
 };
 
-} // namespace ui
+} // namespace gui

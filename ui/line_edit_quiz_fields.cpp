@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-namespace ui {
+namespace gui {
 
 namespace {
 QString fromUtf8(const std::string &text) {
@@ -26,4 +26,4 @@ void LineEditQuizFields::setScoreText(const std::string &text) {
     score_->setText(fromUtf8(text));
 }
 
-} // namespace ui
+} // namespace gui

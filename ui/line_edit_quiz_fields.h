@@ -4,7 +4,7 @@
 
 class QLineEdit;
 
-namespace ui {
+namespace gui {
 
 // Lets the quiz read and write the window's entry, result and score fields.
 class LineEditQuizFields : public morse::QuizFields {
@@ -23,4 +23,4 @@ private:
     QLineEdit *score_;
 };
 
-} // namespace ui
+} // namespace gui

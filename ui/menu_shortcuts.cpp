@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace ui {
+namespace gui {
 
 namespace {
 
@@ -60,4 +60,4 @@ bool MenuShortcutPriority::eventFilter(QObject *watched, QEvent *event) {
     return true;
 }
 
-} // namespace ui
+} // namespace gui

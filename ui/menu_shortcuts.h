@@ -7,7 +7,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-namespace ui {
+namespace gui {
 
 // Gives the menu bar's shortcuts the first claim on a key pressed anywhere in
 // its window. A QLineEdit would otherwise take Ctrl+X/C/V for itself, and a
@@ -29,4 +29,4 @@ private:
     QMenuBar *menuBar_;
 };
 
-} // namespace ui
+} // namespace gui

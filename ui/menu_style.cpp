@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
-namespace ui {
+namespace gui {
 
 GreyedItemMenuStyle::GreyedItemMenuStyle(QObject *parent)
     : QProxyStyle(QApplication::style()->name()) {
@@ -36,4 +36,4 @@ void GreyedItemMenuStyle::drawControl(ControlElement element, const QStyleOption
     QProxyStyle::drawControl(element, &plain, painter, widget);
 }
 
-} // namespace ui
+} // namespace gui

@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-namespace ui {
+namespace gui {
 
 // The application's style for menus, except that a greyed item can be
 // highlighted by the pointer and the keys like any other, so that its hint
@@ -19,4 +19,4 @@ public:
                      const QWidget *widget) const override;
 };
 
-} // namespace ui
+} // namespace gui

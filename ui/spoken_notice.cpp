@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-namespace ui {
+namespace gui {
 
 namespace {
 QAccessibleInterface *notificationInterface(const QString &className, QObject *object) {
@@ -28,4 +28,4 @@ void SpokenNotice::announce(const QString &text) {
     QAccessible::updateAccessibility(&shown);
 }
 
-} // namespace ui
+} // namespace gui

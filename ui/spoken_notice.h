@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace ui {
+namespace gui {
 
 // Tells a screen reader something without moving the focus or changing what the
 // window shows: an empty, zero-sized notification whose appearance is reported
@@ -18,4 +18,4 @@ public:
     void announce(const QString &text);
 };
 
-} // namespace ui
+} // namespace gui

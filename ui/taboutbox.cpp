@@ -38,7 +38,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowIcon(blankIcon());
-    setFont(ui::aboutBoxFont());
+    setFont(gui::aboutBoxFont());
     QPalette colours = palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
         colours.setColor(role, Qt::black);
@@ -79,7 +79,7 @@ void TAboutBox::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    if (ui::isWindowCloseKey(event)) {
+    if (gui::isWindowCloseKey(event)) {
         close();
         return;
     }
@@ -89,7 +89,7 @@ void TAboutBox::keyPressEvent(QKeyEvent *event) {
 void TAboutBox::scaleToDisplay() {
     QList<QWidget *> controls{ui->Panel1, ui->OKButton};
     controls += ui->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    setFixedSize(ui::scaleFormToDisplay(this, kDesign, controls, {ui->Panel1}));
+    setFixedSize(gui::scaleFormToDisplay(this, kDesign, controls, {ui->Panel1}));
 }
 
 void TAboutBox::centreOnScreen() {

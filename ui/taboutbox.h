@@ -19,7 +19,7 @@ class TAboutBox : public QDialog {
 
 public:
     // The box is laid out for 120 dpi, where its font's lines are 16 pixels high.
-    static constexpr ui::FormDesign kDesign{120, 16, {367, 268}};
+    static constexpr gui::FormDesign kDesign{120, 16, {367, 268}};
 
     // What exec() returns, by the way the box was closed.
     static constexpr int kClosedByOk = 1;

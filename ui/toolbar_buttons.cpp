@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace gui {
 
 namespace {
 constexpr int kIndent = 5;
@@ -37,4 +37,4 @@ int toolBarWidth(const QToolBar &bar, int clientWidth) {
     return std::max(clientWidth, bar.sizeHint().width());
 }
 
-} // namespace ui
+} // namespace gui

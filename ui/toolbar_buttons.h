@@ -4,7 +4,7 @@
 
 class QToolBar;
 
-namespace ui {
+namespace gui {
 
 // Lays the toolbar's items out in one row from a 5-pixel indent: flat 23 x 22
 // buttons and 8-pixel separators, named in order.
@@ -15,4 +15,4 @@ void arrangeToolBar(QToolBar *bar, const QStringList &itemNames);
 // instead, and the client area cuts off what does not fit.
 int toolBarWidth(const QToolBar &bar, int clientWidth);
 
-} // namespace ui
+} // namespace gui

@@ -29,9 +29,9 @@ TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
       notice_(this), quiz_(fields_, player),
       OpenDialog(this, QFileDialog::AcceptOpen, QStringLiteral("OpenDialog")),
       SaveDialog(this, QFileDialog::AcceptSave, QStringLiteral("SaveDialog")) {
-    setFont(ui::windowFont());
+    setFont(gui::windowFont());
     // Hints are in the desktop's status-bar font, not the quiz's.
-    ui->StatusBar->setFont(ui::platformFont("QStatusBar"));
+    ui->StatusBar->setFont(gui::platformFont("QStatusBar"));
     ui->StatusBar->setFixedHeight(19);
     ui->ToolBar1->setFixedHeight(30);
     ui->ClientArea->installEventFilter(this);
@@ -48,19 +48,19 @@ TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
 TSDIAppForm::~TSDIAppForm() = default;
 
 void TSDIAppForm::setUpCommands() {
-    ui::prepareActionList(*ui->ActionList1);
-    ui::StandardEditAction::attach(ui->EditCut1, ui::StandardEditAction::Kind::Cut);
-    ui::StandardEditAction::attach(ui->EditCopy1, ui::StandardEditAction::Kind::Copy);
-    ui::StandardEditAction::attach(ui->EditPaste1, ui::StandardEditAction::Kind::Paste);
-    auto *menuStyle = new ui::GreyedItemMenuStyle(ui->MainMenu1);
+    gui::prepareActionList(*ui->ActionList1);
+    gui::StandardEditAction::attach(ui->EditCut1, gui::StandardEditAction::Kind::Cut);
+    gui::StandardEditAction::attach(ui->EditCopy1, gui::StandardEditAction::Kind::Copy);
+    gui::StandardEditAction::attach(ui->EditPaste1, gui::StandardEditAction::Kind::Paste);
+    auto *menuStyle = new gui::GreyedItemMenuStyle(ui->MainMenu1);
     for (QMenu *menu : {ui->File1, ui->Edit1, ui->Help1}) {
         menu->setStyle(menuStyle);
-        ui::bindMenuItems(menu, this);
+        gui::bindMenuItems(menu, this);
     }
-    new ui::MenuShortcutPriority(ui->MainMenu1);
-    new ui::HintUnderPointer(ui->StatusBar, ui->MainMenu1, ui->ClientArea);
-    ui::arrangeToolBar(ui->ToolBar1, {"ToolButton9", "ToolButton1", "ToolButton2", "ToolButton3",
-                                      "ToolButton4", "ToolButton5", "ToolButton6"});
+    new gui::MenuShortcutPriority(ui->MainMenu1);
+    new gui::HintUnderPointer(ui->StatusBar, ui->MainMenu1, ui->ClientArea);
+    gui::arrangeToolBar(ui->ToolBar1, {"ToolButton9", "ToolButton1", "ToolButton2", "ToolButton3",
+                                       "ToolButton4", "ToolButton5", "ToolButton6"});
 
     connect(ui->FileNew1, &QAction::triggered, this, &TSDIAppForm::FileNew1Execute);
     connect(ui->FileOpen1, &QAction::triggered, this, &TSDIAppForm::FileOpen1Execute);
@@ -104,7 +104,7 @@ void TSDIAppForm::HelpAbout1Execute() {
 }
 
 void TSDIAppForm::keyPressEvent(QKeyEvent *event) {
-    if (ui::isWindowCloseKey(event)) {
+    if (gui::isWindowCloseKey(event)) {
         close();
         return;
     }
@@ -114,7 +114,7 @@ void TSDIAppForm::keyPressEvent(QKeyEvent *event) {
 bool TSDIAppForm::eventFilter(QObject *watched, QEvent *event) {
     // The toolbar lies over the top of the client area and spans its width.
     if (watched == ui->ClientArea && event->type() == QEvent::Resize)
-        ui->ToolBar1->setGeometry(0, 0, ui::toolBarWidth(*ui->ToolBar1, ui->ClientArea->width()),
+        ui->ToolBar1->setGeometry(0, 0, gui::toolBarWidth(*ui->ToolBar1, ui->ClientArea->width()),
                                   ui->ToolBar1->height());
     return QMainWindow::eventFilter(watched, event);
 }
@@ -124,7 +124,7 @@ void TSDIAppForm::scaleToDisplay() {
     for (QWidget *child : ui->ClientArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (child != ui->ToolBar1) // the toolbar keeps its pixel size
             controls.append(child);
-    const QSize client = ui::scaleFormToDisplay(this, kDesign, controls, {ui->ClientArea});
+    const QSize client = gui::scaleFormToDisplay(this, kDesign, controls, {ui->ClientArea});
     // The client area holds the status bar; the menu bar sits above it.
     resize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
 }

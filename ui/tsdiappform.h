@@ -27,7 +27,7 @@ class TSDIAppForm : public QMainWindow {
 public:
     // The window is laid out for 96 dpi, where its font's lines are 16 pixels high; the
     // client area lies below the menu bar and holds the toolbar and status bar.
-    static constexpr ui::FormDesign kDesign{96, 16, {818, 510}};
+    static constexpr gui::FormDesign kDesign{96, 16, {818, 510}};
 
     explicit TSDIAppForm(sound::Player &player, QWidget *parent = nullptr);
     ~TSDIAppForm() override;
@@ -55,10 +55,10 @@ private:
     void setUpCommands();
 
     std::unique_ptr<Ui::SDIAppForm> ui;
-    ui::LineEditQuizFields fields_;
-    ui::SpokenNotice notice_;
+    gui::LineEditQuizFields fields_;
+    gui::SpokenNotice notice_;
     morse::Quiz quiz_;
-    ui::LazyFileDialog OpenDialog;
-    ui::LazyFileDialog SaveDialog;
+    gui::LazyFileDialog OpenDialog;
+    gui::LazyFileDialog SaveDialog;
     QPointer<QDialog> aboutBox_;
 };

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-namespace ui {
+namespace gui {
 
 // Alt+F4, which a window manager turns into a close request. Without one (a
 // bare X server, a kiosk session) the window must honour the key itself.
@@ -10,4 +10,4 @@ inline bool isWindowCloseKey(const QKeyEvent *event) {
     return event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
 }
 
-} // namespace ui
+} // namespace gui

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-namespace ui {
+namespace gui {
 
 QFont windowFont() {
     QFont font(QStringLiteral("Cantarell"));
@@ -24,4 +24,4 @@ QFont platformFont(const char *widgetClass) {
     return font;
 }
 
-} // namespace ui
+} // namespace gui

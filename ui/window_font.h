@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-namespace ui {
+namespace gui {
 
 // The main window's font: a 13-pixel face whose lines are 16 pixels high, the
 // measures the window's layout was designed around. Named explicitly, since
@@ -17,4 +17,4 @@ QFont aboutBoxFont();
 // it wins over the font a parent passes down.
 QFont platformFont(const char *widgetClass);
 
-} // namespace ui
+} // namespace gui

@@ -86,7 +86,7 @@ private slots:
     }
     void hintSplitsAtTheFirstBar() {
         QFETCH(QString, hint);
-        const ui::HintParts parts = ui::splitHint(hint);
+        const gui::HintParts parts = gui::splitHint(hint);
         QTEST(parts.shortPart, "shortPart");
         QTEST(parts.longPart, "longPart");
     }
@@ -105,7 +105,7 @@ private slots:
     void toolTipNamesTheShortcut() {
         QFETCH(QString, shortPart);
         QFETCH(QKeySequence, shortcut);
-        QTEST(ui::toolTipText(shortPart, shortcut), "toolTip");
+        QTEST(gui::toolTipText(shortPart, shortcut), "toolTip");
     }
 
     void statusBarShowsTheHintUnderThePointer() {

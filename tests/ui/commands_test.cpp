@@ -126,13 +126,13 @@ private slots:
         QCOMPARE(action->icon().isNull(), imageIndex < 0);
         if (imageIndex >= 0) {
             const QImage picture = action->icon().pixmap(16, 16).toImage();
-            QCOMPARE(picture, ui::imageListPicture(imageIndex).pixmap(16, 16).toImage());
+            QCOMPARE(picture, gui::imageListPicture(imageIndex).pixmap(16, 16).toImage());
         }
     }
 
     void picturesAreSixteenSquareWithTransparency() {
         for (int index : {0, 1, 2, 6, 7, 8}) {
-            const QImage picture = ui::imageListPicture(index).pixmap(16, 16).toImage();
+            const QImage picture = gui::imageListPicture(index).pixmap(16, 16).toImage();
             QCOMPARE(picture.size(), QSize(16, 16));
             int clear = 0, solid = 0;
             for (int y = 0; y < 16; ++y)
@@ -140,9 +140,9 @@ private slots:
                     (qAlpha(picture.pixel(x, y)) == 0 ? clear : solid) += 1;
             QVERIFY2(clear > 0 && solid > 0, qPrintable(QString::number(index)));
         }
-        QVERIFY(ui::imageListPicture(3).isNull());
-        QVERIFY(ui::imageListPicture(-1).isNull());
-        QVERIFY(ui::imageListPicture(15).isNull());
+        QVERIFY(gui::imageListPicture(3).isNull());
+        QVERIFY(gui::imageListPicture(-1).isNull());
+        QVERIFY(gui::imageListPicture(15).isNull());
     }
 
     void menusShowTheActionsInOrder() {
