@@ -32,6 +32,8 @@ TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
     setFont(gui::windowFont());
     // Hints are in the desktop's status-bar font, not the quiz's.
     ui->StatusBar->setFont(gui::platformFont("QStatusBar"));
+    // Both bars keep their pixel heights at every density: only the client area's controls
+    // follow the font.
     ui->StatusBar->setFixedHeight(19);
     ui->ToolBar1->setFixedHeight(30);
     ui->ClientArea->installEventFilter(this);
@@ -59,6 +61,7 @@ void TSDIAppForm::setUpCommands() {
     }
     new gui::MenuShortcutPriority(ui->MainMenu1);
     new gui::HintUnderPointer(ui->StatusBar, ui->MainMenu1, ui->ClientArea);
+    // Qt makes the toolbar's buttons for its actions; they take the form's names in order.
     gui::arrangeToolBar(ui->ToolBar1, {"ToolButton9", "ToolButton1", "ToolButton2", "ToolButton3",
                                        "ToolButton4", "ToolButton5", "ToolButton6"});
 
@@ -84,6 +87,7 @@ void TSDIAppForm::Button3Click() {
     notice_.announce(QStringLiteral("Тест начат"));
 }
 
+// New is a command of the standard shell with no document behind it: it does nothing.
 void TSDIAppForm::FileNew1Execute() {}
 
 void TSDIAppForm::FileOpen1Execute() {

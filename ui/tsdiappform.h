@@ -21,6 +21,11 @@ class Player;
 }
 
 // The main window: the call-sign quiz in a standard window shell.
+//
+// The form's parts keep the names the form was drawn with, which documentation, tests and
+// accessibility tools address them by: Button1 is OK, Button3 is Start, Edit2 the entry,
+// Edit3 the result and Edit4 the score field; Edit1 is the Edit menu. The handlers are
+// named after the part and its event (Button1Click) or the action (FileNew1Execute).
 class TSDIAppForm : public QMainWindow {
     Q_OBJECT
 
@@ -58,6 +63,8 @@ private:
     gui::LineEditQuizFields fields_;
     gui::SpokenNotice notice_;
     morse::Quiz quiz_;
+    // Named like the form's other parts, though built in code: Qt's file dialog cannot be
+    // put in a Designer form without being built at start-up.
     gui::LazyFileDialog OpenDialog;
     gui::LazyFileDialog SaveDialog;
     QPointer<QDialog> aboutBox_;
