@@ -11,7 +11,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" -j 2 --target render_bench >/dev/null
-bench=$build/tools/render_bench
+bench=$build/bench/render_bench
 
 report=$("$bench" "$rounds")
 echo "$report"
