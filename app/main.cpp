@@ -29,7 +29,7 @@ int main(int argc, char **argv) {
     form.show();
 
     std::vector<std::string> recordings;
-    for (const morse::Sign &sign : morse::kSigns)
+    for (const quiz::Sign &sign : quiz::kSigns)
         recordings.emplace_back(sign.soundFile);
     player.preload(recordings);
 

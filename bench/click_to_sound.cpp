@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    const bench::ReferenceRecording &reference(const morse::Sign &sign) {
+    const bench::ReferenceRecording &reference(const quiz::Sign &sign) {
         const std::string file(sign.soundFile);
         auto it = references_.find(file);
         if (it == references_.end()) {
@@ -123,7 +123,7 @@ private:
             throw std::runtime_error("the sink did not fall silent");
     }
 
-    void clickOk(Kind kind, const morse::Sign &sign) {
+    void clickOk(Kind kind, const quiz::Sign &sign) {
         const bench::ReferenceRecording &played = reference(sign);
         quietBefore();
         const Clock::time_point at = display_.click();
@@ -133,7 +133,7 @@ private:
         std::this_thread::sleep_until(onset.value_or(at) + seconds(played.seconds) + 200ms);
     }
 
-    void paplay(Kind kind, const morse::Sign &sign) {
+    void paplay(Kind kind, const quiz::Sign &sign) {
         const bench::ReferenceRecording &played = reference(sign);
         quietBefore();
         bench::ChildProcess process({"paplay", played.file.string()});

@@ -12,7 +12,7 @@ namespace bench {
 namespace {
 
 // The entry stays empty, as when OK is only clicked.
-class EmptyFields : public morse::QuizFields {
+class EmptyFields : public quiz::QuizFields {
 public:
     std::string entryText() const override { return {}; }
     void setEntryText(const std::string &) override {}
@@ -22,17 +22,17 @@ public:
 
 } // namespace
 
-std::vector<morse::Sign> signsPlayedByOk(int presses) {
+std::vector<quiz::Sign> signsPlayedByOk(int presses) {
     EmptyFields fields;
     RecordingPlayer player;
-    morse::Quiz quiz(fields, player);
+    quiz::Quiz quiz(fields, player);
     for (int i = 0; i < presses; ++i)
         quiz.answer();
-    std::vector<morse::Sign> signs;
+    std::vector<quiz::Sign> signs;
     for (const std::string &file : player.played) {
-        const auto sign = std::find_if(morse::kSigns.begin(), morse::kSigns.end(),
-                                       [&](const morse::Sign &s) { return s.soundFile == file; });
-        if (sign == morse::kSigns.end())
+        const auto sign = std::find_if(quiz::kSigns.begin(), quiz::kSigns.end(),
+                                       [&](const quiz::Sign &s) { return s.soundFile == file; });
+        if (sign == quiz::kSigns.end())
             throw std::logic_error("the quiz played an unknown recording " + file);
         signs.push_back(*sign);
     }

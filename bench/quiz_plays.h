@@ -8,6 +8,6 @@ namespace bench {
 
 // The signs that the quiz plays on its first `presses` presses of OK after start, worked out by
 // the quiz's own rules.
-std::vector<morse::Sign> signsPlayedByOk(int presses);
+std::vector<quiz::Sign> signsPlayedByOk(int presses);
 
 } // namespace bench

@@ -47,7 +47,7 @@ int main(int argc, char **argv) {
     const std::filesystem::path dir = pattern;
 
     double audioSeconds = 0;
-    for (const morse::Sign &sign : morse::kSigns) {
+    for (const quiz::Sign &sign : quiz::kSigns) {
         audioSeconds +=
             double(morseaudio::renderText(sign.code, settings).size()) / settings.sampleRate;
     }
@@ -58,7 +58,7 @@ int main(int argc, char **argv) {
     for (int r = 0; r < rounds; ++r) {
         auto start = Clock::now();
         std::vector<std::size_t> lengths;
-        for (const morse::Sign &sign : morse::kSigns) {
+        for (const quiz::Sign &sign : quiz::kSigns) {
             const auto samples = morseaudio::renderText(sign.code, settings);
             morseaudio::writeWav(dir / sign.soundFile, samples, settings.sampleRate);
             lengths.push_back(samples.size());
@@ -78,7 +78,7 @@ int main(int argc, char **argv) {
     const double renderPerSecond = median(render) / audioSeconds;
     const double silencePerSecond = median(silence) / audioSeconds;
     std::printf("audio per round: %.3f s in %zu files, %d rounds\n", audioSeconds,
-                morse::kSigns.size(), rounds);
+                quiz::kSigns.size(), rounds);
     std::printf("render + write:  %.1f us per second of audio\n", renderPerSecond * 1e6);
     std::printf("silence + write: %.1f us per second of audio (baseline)\n",
                 silencePerSecond * 1e6);

@@ -1,9 +1,8 @@
-#include "quiz.h"
+#include "core/quiz.h"
 
-#include "sign_table.h"
-#include "sound/player.h"
+#include "core/sign_table.h"
 
-namespace morse {
+namespace quiz {
 
 void Quiz::start() {
     playSign(1);
@@ -40,4 +39,4 @@ void Quiz::playSign(std::int32_t index) {
         player_.play(sign->soundFile);
 }
 
-} // namespace morse
+} // namespace quiz

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "quiz_fields.h"
-#include "sign_draw.h"
+#include "core/quiz_fields.h"
+#include "core/sign_draw.h"
+#include "core/sound_port.h"
 
 #include <cstdint>
 #include <string>
 
-namespace sound {
-class Player;
-}
-
-namespace morse {
+namespace quiz {
 
 inline constexpr const char *kVerdictRight = "ok";
 inline constexpr const char *kVerdictWrong = "Неверно";
@@ -19,7 +16,7 @@ inline constexpr const char *kVerdictWrong = "Неверно";
 // against the sign last played, shows verdict and score and plays the next sign.
 class Quiz {
 public:
-    Quiz(QuizFields &fields, sound::Player &player) : fields_(fields), player_(player) {}
+    Quiz(QuizFields &fields, SoundPort &player) : fields_(fields), player_(player) {}
 
     void start();
     void answer();
@@ -34,7 +31,7 @@ private:
     void playSign(std::int32_t index);
 
     QuizFields &fields_;
-    sound::Player &player_;
+    SoundPort &player_;
     SignDraw draw_;
 
     // The quiz state keeps the names learners and the form's documentation use for it,
@@ -45,4 +42,4 @@ private:
     std::string LastAnswer;
 };
 
-} // namespace morse
+} // namespace quiz

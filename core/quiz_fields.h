@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace morse {
+namespace quiz {
 
 // The three text fields the quiz works with. Texts are UTF-8.
 class QuizFields {
@@ -14,4 +14,4 @@ public:
     virtual void setScoreText(const std::string &text) = 0;
 };
 
-} // namespace morse
+} // namespace quiz

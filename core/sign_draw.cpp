@@ -1,8 +1,8 @@
-#include "sign_draw.h"
+#include "core/sign_draw.h"
 
-#include "sign_table.h"
+#include "core/sign_table.h"
 
-namespace morse {
+namespace quiz {
 
 std::int32_t SignDraw::next() {
     // A linear congruential generator with these constants, taken as the top 32 bits of
@@ -13,4 +13,4 @@ std::int32_t SignDraw::next() {
     return static_cast<std::int32_t>(value) + 1;
 }
 
-} // namespace morse
+} // namespace quiz

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace morse {
+namespace quiz {
 
 // The pseudo-random draw of the next sign. Unseeded on purpose: every launch
 // yields the same order of signs, which learners and tests rely on.
@@ -15,4 +15,4 @@ private:
     std::uint32_t state_ = 0;
 };
 
-} // namespace morse
+} // namespace quiz

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace morse {
+namespace quiz {
 
 // One call sign of the quiz: what the user must type, and the recording that plays it.
 struct Sign {
@@ -34,4 +34,4 @@ constexpr const Sign *signAt(std::int32_t index) {
                                              : nullptr;
 }
 
-} // namespace morse
+} // namespace quiz

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/sound_port.h"
 #include "recording_cache.h"
-#include "sound/player.h"
 #include "sound_locator.h"
 #include "sound_output.h"
 
@@ -16,10 +16,10 @@
 
 namespace sound {
 
-// A Player whose play() only leaves a note for its loader thread, so the
+// The quiz's sound port, whose play() only leaves a note for its loader thread, so the
 // caller never waits on a disk or the audio server. Plays that pile up while
 // the loader is busy collapse into the newest one.
-class QueuedPlayer : public Player {
+class QueuedPlayer : public quiz::SoundPort {
 public:
     QueuedPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output);
     ~QueuedPlayer() override;

@@ -7,7 +7,7 @@ class QLineEdit;
 namespace gui {
 
 // Lets the quiz read and write the window's entry, result and score fields.
-class LineEditQuizFields : public morse::QuizFields {
+class LineEditQuizFields : public quiz::QuizFields {
 public:
     LineEditQuizFields(QLineEdit *entry, QLineEdit *result, QLineEdit *score)
         : entry_(entry), result_(result), score_(score) {}

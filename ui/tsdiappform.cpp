@@ -24,7 +24,7 @@ std::unique_ptr<Ui::SDIAppForm> setUpForm(QMainWindow *window) {
 }
 } // namespace
 
-TSDIAppForm::TSDIAppForm(sound::Player &player, QWidget *parent)
+TSDIAppForm::TSDIAppForm(quiz::SoundPort &player, QWidget *parent)
     : QMainWindow(parent), ui(setUpForm(this)), fields_(ui->Edit2, ui->Edit3, ui->Edit4),
       notice_(this), quiz_(fields_, player),
       OpenDialog(this, QFileDialog::AcceptOpen, QStringLiteral("OpenDialog")),

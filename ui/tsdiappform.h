@@ -16,9 +16,6 @@ class QDialog;
 namespace Ui {
 class SDIAppForm;
 }
-namespace sound {
-class Player;
-}
 
 // The main window: the call-sign quiz in a standard window shell.
 //
@@ -34,10 +31,10 @@ public:
     // client area lies below the menu bar and holds the toolbar and status bar.
     static constexpr gui::FormDesign kDesign{96, 16, {818, 510}};
 
-    explicit TSDIAppForm(sound::Player &player, QWidget *parent = nullptr);
+    explicit TSDIAppForm(quiz::SoundPort &player, QWidget *parent = nullptr);
     ~TSDIAppForm() override;
 
-    const morse::Quiz &quiz() const { return quiz_; }
+    const quiz::Quiz &quiz() const { return quiz_; }
 
     // The box that Help, About shows; the window does not own it.
     void setAboutBox(QDialog *box);
@@ -62,7 +59,7 @@ private:
     std::unique_ptr<Ui::SDIAppForm> ui;
     gui::LineEditQuizFields fields_;
     gui::SpokenNotice notice_;
-    morse::Quiz quiz_;
+    quiz::Quiz quiz_;
     // Named like the form's other parts, though built in code: Qt's file dialog cannot be
     // put in a Designer form without being built at start-up.
     gui::LazyFileDialog OpenDialog;

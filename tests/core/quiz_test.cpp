@@ -10,7 +10,7 @@
 
 namespace {
 
-class FakeFields : public morse::QuizFields {
+class FakeFields : public quiz::QuizFields {
 public:
     std::string entryText() const override { return entry; }
     void setEntryText(const std::string &text) override { entry = text; }
@@ -21,10 +21,10 @@ public:
 };
 
 std::string code(int index) {
-    return std::string(morse::signAt(index)->code);
+    return std::string(quiz::signAt(index)->code);
 }
 std::string wav(int index) {
-    return std::string(morse::signAt(index)->soundFile);
+    return std::string(quiz::signAt(index)->soundFile);
 }
 std::string upper(std::string s) {
     for (char &c : s)
@@ -35,7 +35,7 @@ std::string upper(std::string s) {
 struct QuizTest : ::testing::Test {
     FakeFields fields;
     RecordingPlayer player;
-    morse::Quiz quiz{fields, player};
+    quiz::Quiz quiz{fields, player};
 
     void ok(const std::string &entry) {
         fields.entry = entry;
@@ -62,7 +62,7 @@ TEST_F(QuizTest, StartsEmptyAndStartPlaysSignOneWithoutTouchingFields) {
 
 TEST_F(QuizTest, OkBeforeStartIsWrongAndPlaysTheFirstDraw) {
     ok("q3xe");
-    EXPECT_EQ(fields.result, morse::kVerdictWrong);
+    EXPECT_EQ(fields.result, quiz::kVerdictWrong);
     EXPECT_EQ(fields.score, "1 -1");
     EXPECT_EQ(player.played, std::vector<std::string>{"q3xe.wav"});
     EXPECT_EQ(fields.entry, "");
@@ -78,7 +78,7 @@ TEST_F(QuizTest, WorkedRunMatchesTheTableRowByRow) {
         std::string score;
         int playsNext;
     };
-    const std::string wrong = morse::kVerdictWrong;
+    const std::string wrong = quiz::kVerdictWrong;
     const std::vector<Row> rows{
         {true, "", 1, "", "", 1},
         {false, code(1), 1, "ok", "1 -0", 1},
@@ -132,24 +132,24 @@ TEST_F(QuizTest, EntriesAreJudgedByteForByteAgainstTheCurrentSign) {
         SCOPED_TRACE("entry '" + c.entry + "'");
         FakeFields f;
         RecordingPlayer p;
-        morse::Quiz q{f, p};
+        quiz::Quiz q{f, p};
         q.start(); // sign 1 is current
         f.entry = c.entry;
         q.answer();
-        EXPECT_EQ(f.result, c.right ? "ok" : morse::kVerdictWrong);
+        EXPECT_EQ(f.result, c.right ? "ok" : quiz::kVerdictWrong);
         EXPECT_EQ(q.lastAnswer(), c.entry);
     }
 }
 
 TEST_F(QuizTest, OneSpaceResubmitsTheLastAnswerAndEmptyReplacesIt) {
     ok(" "); // right after launch: LastAnswer is still empty
-    EXPECT_EQ(fields.result, morse::kVerdictWrong);
+    EXPECT_EQ(fields.result, quiz::kVerdictWrong);
     EXPECT_EQ(quiz.lastAnswer(), "");
 
     quiz.start();
     ok(code(1)); // right; sign 1 is drawn again
     ok("");      // empty is wrong even though the previous answer fits the current sign
-    EXPECT_EQ(fields.result, morse::kVerdictWrong);
+    EXPECT_EQ(fields.result, quiz::kVerdictWrong);
     EXPECT_EQ(quiz.lastAnswer(), "");
 }
 
@@ -170,7 +170,7 @@ TEST_F(QuizTest, OddEntriesAreJudgedWrongByteForByte) {
     quiz.start();
     for (const std::string &entry : oddEntries()) {
         ok(entry);
-        EXPECT_EQ(fields.result, morse::kVerdictWrong) << entry.size() << " bytes";
+        EXPECT_EQ(fields.result, quiz::kVerdictWrong) << entry.size() << " bytes";
     }
     EXPECT_EQ(fields.score,
               std::to_string(oddEntries().size()) + " -" + std::to_string(oddEntries().size()));

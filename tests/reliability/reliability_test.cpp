@@ -89,14 +89,14 @@ private slots:
             std::tuple(window.ok, window.start, window.entry, window.score);
 
         QTest::mouseClick(start, Qt::LeftButton);
-        morse::SignDraw draw; // the same unseeded order the quiz follows
+        quiz::SignDraw draw; // the same unseeded order the quiz follows
         int current = 1, errors = 0;
         long afterHundred = 0;
         const int answers = 10000;
         for (int i = 1; i <= answers; ++i) {
             // Every third answer is wrong, the rest right.
             const bool right = i % 3 != 0;
-            entry->setText(right ? QString::fromLatin1(morse::signAt(current)->code.data(), 4)
+            entry->setText(right ? QString::fromLatin1(quiz::signAt(current)->code.data(), 4)
                                  : QStringLiteral("wrong"));
             errors += right ? 0 : 1;
             QTest::mouseClick(ok, Qt::LeftButton);

@@ -23,8 +23,8 @@ TEST(CallSignRecordings, EveryCallSignDecodesToItsCode) {
     const TempDir dir;
     const ToolRun run = runMorseWav({"--call-signs", dir.path().string()});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
-    ASSERT_EQ(dir.entries().size(), morse::kSigns.size());
-    for (const morse::Sign &sign : morse::kSigns) {
+    ASSERT_EQ(dir.entries().size(), quiz::kSigns.size());
+    for (const quiz::Sign &sign : quiz::kSigns) {
         EXPECT_EQ(decodeFile(dir.path() / sign.soundFile, 20), sign.code) << sign.soundFile;
     }
 }

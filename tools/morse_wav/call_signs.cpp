@@ -14,7 +14,7 @@ void writeCallSigns(const std::filesystem::path &directory,
     if (error) {
         throw std::runtime_error("cannot create '" + directory.string() + "': " + error.message());
     }
-    for (const morse::Sign &sign : morse::kSigns) {
+    for (const quiz::Sign &sign : quiz::kSigns) {
         morseaudio::writeWav(directory / sign.soundFile,
                              morseaudio::renderText(sign.code, settings), settings.sampleRate);
     }
