@@ -74,7 +74,7 @@ class Session {
 public:
     Session(const Options &options, const char *monitor)
         : options_(options), recorder_(monitor),
-          timing_(morseaudio::timingFor(MORSEQUIZ_WPM, MORSEQUIZ_FARNSWORTH_WPM)) {}
+          timing_(morse::timingFor(MORSEQUIZ_WPM, MORSEQUIZ_FARNSWORTH_WPM)) {}
 
     void run() {
         const auto signs = bench::signsPlayedByOk(1 + options_.clicks + options_.idleRounds);
@@ -254,7 +254,7 @@ private:
     const Options &options_;
     bench::XDisplay display_;
     bench::MonitorRecorder recorder_;
-    const morseaudio::Timing timing_;
+    const morse::Timing timing_;
     std::map<std::string, bench::ReferenceRecording> references_;
     std::vector<Event> events_;
 };

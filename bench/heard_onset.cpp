@@ -28,7 +28,7 @@ Clock::duration seconds(double value) {
 
 ReferenceRecording loadReference(const std::filesystem::path &file, const std::string &code) {
     int rate = 0;
-    const std::vector<float> samples = morseaudio::readWavMono(file, &rate);
+    const std::vector<float> samples = morse::readWavMono(file, &rate);
     std::size_t first = 0;
     while (first < samples.size() && std::abs(samples[first]) < MonitorRecorder::kSilence)
         ++first;
@@ -38,7 +38,7 @@ ReferenceRecording loadReference(const std::filesystem::path &file, const std::s
 }
 
 HeardOnset judgeOnset(MonitorRecorder &recorder, Clock::time_point askedAt,
-                      const ReferenceRecording &reference, const morseaudio::Timing &timing,
+                      const ReferenceRecording &reference, const morse::Timing &timing,
                       bool whole) {
     HeardOnset heard;
     // Everything is in the capture by now: this only looks, it does not wait.
@@ -52,7 +52,7 @@ HeardOnset judgeOnset(MonitorRecorder &recorder, Clock::time_point askedAt,
     if (*onset < askedAt)
         heard.faults.push_back("sound before it was asked for");
 
-    const auto plan = morseaudio::keyingPlan(reference.code, timing);
+    const auto plan = morse::keyingPlan(reference.code, timing);
     const double span = whole ? reference.seconds : reference.leadIn + plan.front().end;
     const std::vector<float> samples =
         recorder.heardBetween(begin - 10ms, begin + seconds(span + 0.05));

@@ -32,7 +32,6 @@ struct HeardOnset {
 // too, as a fault to see rather than a later sound) and judges it: the first element always,
 // the whole recording when `whole`.
 HeardOnset judgeOnset(MonitorRecorder &recorder, Clock::time_point askedAt,
-                      const ReferenceRecording &reference, const morseaudio::Timing &timing,
-                      bool whole);
+                      const ReferenceRecording &reference, const morse::Timing &timing, bool whole);
 
 } // namespace bench

@@ -38,7 +38,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "render_bench: rounds must be between 1 and 10000\n");
         return 2;
     }
-    const morseaudio::ToneSettings settings;
+    const morse::ToneSettings settings;
     std::string pattern = (std::filesystem::temp_directory_path() / "render-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::fprintf(stderr, "render_bench: cannot make a scratch folder\n");
@@ -48,8 +48,7 @@ int main(int argc, char **argv) {
 
     double audioSeconds = 0;
     for (const quiz::Sign &sign : quiz::kSigns) {
-        audioSeconds +=
-            double(morseaudio::renderText(sign.code, settings).size()) / settings.sampleRate;
+        audioSeconds += double(morse::renderText(sign.code, settings).size()) / settings.sampleRate;
     }
 
     // Alternate the two so that a busy moment on the machine hits both alike.
@@ -59,8 +58,8 @@ int main(int argc, char **argv) {
         auto start = Clock::now();
         std::vector<std::size_t> lengths;
         for (const quiz::Sign &sign : quiz::kSigns) {
-            const auto samples = morseaudio::renderText(sign.code, settings);
-            morseaudio::writeWav(dir / sign.soundFile, samples, settings.sampleRate);
+            const auto samples = morse::renderText(sign.code, settings);
+            morse::writeWav(dir / sign.soundFile, samples, settings.sampleRate);
             lengths.push_back(samples.size());
         }
         render.push_back(since(start));
@@ -68,8 +67,8 @@ int main(int argc, char **argv) {
         start = Clock::now();
         for (std::size_t i = 0; i < lengths.size(); ++i) {
             const std::vector<std::int16_t> quiet(lengths[i], 0);
-            morseaudio::writeWav(dir / ("silent-" + std::to_string(i) + ".wav"), quiet,
-                                 settings.sampleRate);
+            morse::writeWav(dir / ("silent-" + std::to_string(i) + ".wav"), quiet,
+                            settings.sampleRate);
         }
         silence.push_back(since(start));
     }

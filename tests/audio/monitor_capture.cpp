@@ -62,7 +62,7 @@ MonitorCapture::~MonitorCapture() {
 std::vector<float> MonitorCapture::stop() {
     end();
     int rate = 0;
-    std::vector<float> samples = morseaudio::readWavMono(file_, &rate);
+    std::vector<float> samples = morse::readWavMono(file_, &rate);
     if (rate != kRate)
         throw std::runtime_error("capture came at " + std::to_string(rate) + " Hz");
     return samples;

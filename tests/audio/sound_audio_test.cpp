@@ -23,18 +23,17 @@ constexpr double kMaxDropout = 0.002;
 
 struct Fixture {
     std::string text;
-    morseaudio::ToneSettings settings;
+    morse::ToneSettings settings;
 
     std::string fileName() const {
         return text + "_" + std::to_string(int(settings.toneHz)) + "hz_" +
                std::to_string(int(seconds() * 1000)) + "ms.wav";
     }
     double seconds() const {
-        return static_cast<double>(morseaudio::renderText(text, settings).size()) /
-               settings.sampleRate;
+        return static_cast<double>(morse::renderText(text, settings).size()) / settings.sampleRate;
     }
-    std::vector<morseaudio::KeyDown> plan() const {
-        return morseaudio::keyingPlan(text, morseaudio::timingFor(settings));
+    std::vector<morse::KeyDown> plan() const {
+        return morse::keyingPlan(text, morse::timingFor(settings));
     }
     friend void PrintTo(const Fixture &f, std::ostream *out) { *out << f.fileName(); }
 };
@@ -49,14 +48,13 @@ protected:
         ASSERT_TRUE(std::getenv("PULSE_SERVER")) << "run under tests/audio/pulse-rig.sh";
     }
 
-
     // Writes the fixtures, warms the player with them and waits for its
     // stream, as the program does once its window shows.
     void startPlayer(const std::vector<Fixture> &fixtures) {
         std::vector<std::string> names;
         for (const Fixture &f : fixtures) {
-            morseaudio::writeWav(dir / f.fileName(), morseaudio::renderText(f.text, f.settings),
-                                 f.settings.sampleRate);
+            morse::writeWav(dir / f.fileName(), morse::renderText(f.text, f.settings),
+                            f.settings.sampleRate);
             names.push_back(f.fileName());
         }
         player.emplace(sound::SoundLocator({dir}));
@@ -77,7 +75,7 @@ protected:
 
 Fixture fixture(std::string text, double toneHz = 700, double wpm = 20, int rate = 22050,
                 double silenceMs = -1) {
-    morseaudio::ToneSettings settings;
+    morse::ToneSettings settings;
     settings.toneHz = toneHz;
     settings.wpm = wpm;
     settings.sampleRate = rate;

@@ -83,11 +83,11 @@ using Segments = std::vector<toneanalysis::Segment>;
 // A recording heard whole and clean reads as the text, keys it element for
 // element and gap for gap, and never drops out.
 bool heardWhole(const std::string &what, const Segments &heard, const std::string &text,
-                const std::vector<float> &samples, int rate, const morseaudio::Timing &timing,
+                const std::vector<float> &samples, int rate, const morse::Timing &timing,
                 const Options &options) {
     const std::string read = toneanalysis::decodeMorse(heard, timing);
     std::string faults = read == text ? "" : "reads '" + read + "', should read '" + text + "'; ";
-    faults += compareToPlan(heard, morseaudio::keyingPlan(text, timing), kTolerance);
+    faults += compareToPlan(heard, morse::keyingPlan(text, timing), kTolerance);
     faults += checkNoDropouts(samples, rate, heard, options.riseMs / 1000, kMaxDropout);
     if (!faults.empty())
         std::printf("  %s: %s\n", what.c_str(), faults.c_str());
@@ -96,8 +96,8 @@ bool heardWhole(const std::string &what, const Segments &heard, const std::strin
 
 int run(const Options &options) {
     int rate = 0;
-    const std::vector<float> samples = morseaudio::readWavMono(options.capture, &rate);
-    const morseaudio::Timing timing = morseaudio::timingFor(options.wpm, options.farnsworth);
+    const std::vector<float> samples = morse::readWavMono(options.capture, &rate);
+    const morse::Timing timing = morse::timingFor(options.wpm, options.farnsworth);
     const auto segments = toneanalysis::findToneSegments(samples, rate);
     const auto heard = splitAtPauses(segments, kBetweenRecordings);
 
@@ -128,7 +128,7 @@ int run(const Options &options) {
     }
     if (!options.last.empty()) {
         // The last recording may follow a cut-off fragment closely: judge its own elements.
-        const auto plan = morseaudio::keyingPlan(options.last, timing);
+        const auto plan = morse::keyingPlan(options.last, timing);
         if (heard.empty() || heard.back().size() < plan.size()) {
             std::printf("  the last recording is missing or short\n");
             ok = false;

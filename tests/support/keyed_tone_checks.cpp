@@ -18,7 +18,7 @@ std::string millis(double seconds) {
 } // namespace
 
 std::string compareToPlan(const std::vector<Segment> &heard,
-                          const std::vector<morseaudio::KeyDown> &plan, double tolerance) {
+                          const std::vector<morse::KeyDown> &plan, double tolerance) {
     if (heard.size() != plan.size())
         return "heard " + std::to_string(heard.size()) + " elements, sent " +
                std::to_string(plan.size());

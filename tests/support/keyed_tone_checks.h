@@ -12,7 +12,7 @@
 // The heard segments key the plan: same count, every element and every gap at
 // its length within tolerance (seconds).
 std::string compareToPlan(const std::vector<toneanalysis::Segment> &heard,
-                          const std::vector<morseaudio::KeyDown> &plan, double tolerance);
+                          const std::vector<morse::KeyDown> &plan, double tolerance);
 
 // No stretch longer than maxDropout (seconds) inside any heard element, ramps
 // left aside, where the signal stays near zero.

@@ -230,7 +230,7 @@ std::vector<double> keyingEnvelope(const std::vector<float> &samples, int sample
     return envelope;
 }
 
-std::string decodeMorse(const std::vector<Segment> &segments, const morseaudio::Timing &timing) {
+std::string decodeMorse(const std::vector<Segment> &segments, const morse::Timing &timing) {
     const double dot = timing.dot;
     if (segments.empty() || !(dot > 0)) {
         return {};
@@ -240,7 +240,7 @@ std::string decodeMorse(const std::vector<Segment> &segments, const morseaudio::
     std::string text;
     std::string pattern;
     const auto finishCharacter = [&] {
-        const char c = morseaudio::characterFor(pattern);
+        const char c = morse::characterFor(pattern);
         pattern.clear();
         if (c == '\0') {
             return false;
@@ -271,7 +271,7 @@ std::string decodeMorse(const std::vector<Segment> &segments, const morseaudio::
 }
 
 std::string decodeMorse(const std::vector<Segment> &segments, double dotSeconds) {
-    return decodeMorse(segments, morseaudio::Timing{dotSeconds, 3 * dotSeconds, 7 * dotSeconds});
+    return decodeMorse(segments, morse::Timing{dotSeconds, 3 * dotSeconds, 7 * dotSeconds});
 }
 
 } // namespace toneanalysis

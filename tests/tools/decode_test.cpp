@@ -14,9 +14,9 @@ namespace {
 
 std::string decodeFile(const std::filesystem::path &file, double wpm) {
     int rate = 0;
-    const auto samples = morseaudio::readWavMono(file, &rate);
+    const auto samples = morse::readWavMono(file, &rate);
     return toneanalysis::decodeMorse(toneanalysis::findToneSegments(samples, rate),
-                                     morseaudio::dotSeconds(wpm));
+                                     morse::dotSeconds(wpm));
 }
 
 TEST(CallSignRecordings, EveryCallSignDecodesToItsCode) {
@@ -53,13 +53,12 @@ std::ostream &operator<<(std::ostream &out, const DecodeCase &c) {
 class DecodeTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, DecodesToTheText) {
-    morseaudio::ToneSettings settings;
+    morse::ToneSettings settings;
     settings.wpm = GetParam().wpm;
     settings.farnsworthWpm = GetParam().farnsworthWpm;
     const RenderedTone tone = renderThroughWav(GetParam().text, settings);
     const auto segments = toneanalysis::findToneSegments(tone.samples, tone.sampleRate);
-    EXPECT_EQ(toneanalysis::decodeMorse(segments, morseaudio::timingFor(settings)),
-              GetParam().decoded);
+    EXPECT_EQ(toneanalysis::decodeMorse(segments, morse::timingFor(settings)), GetParam().decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,16 +6,15 @@
 #include <stdexcept>
 #include <system_error>
 
-void writeCallSigns(const std::filesystem::path &directory,
-                    const morseaudio::ToneSettings &settings) {
-    morseaudio::checkSettings(settings);
+void writeCallSigns(const std::filesystem::path &directory, const morse::ToneSettings &settings) {
+    morse::checkSettings(settings);
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {
         throw std::runtime_error("cannot create '" + directory.string() + "': " + error.message());
     }
     for (const quiz::Sign &sign : quiz::kSigns) {
-        morseaudio::writeWav(directory / sign.soundFile,
-                             morseaudio::renderText(sign.code, settings), settings.sampleRate);
+        morse::writeWav(directory / sign.soundFile, morse::renderText(sign.code, settings),
+                        settings.sampleRate);
     }
 }

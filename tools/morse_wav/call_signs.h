@@ -6,5 +6,4 @@
 
 // Writes every call sign of the quiz's sign table as directory/<sound file>, creating the
 // directory if needed. Throws on bad settings or a file that cannot be written.
-void writeCallSigns(const std::filesystem::path &directory,
-                    const morseaudio::ToneSettings &settings);
+void writeCallSigns(const std::filesystem::path &directory, const morse::ToneSettings &settings);

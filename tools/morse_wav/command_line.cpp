@@ -45,19 +45,19 @@ int parseWholeNumber(std::string_view option, std::string_view text) {
 }
 
 // Stores the value of a numeric option; false when the name is not one.
-bool setNumericOption(morseaudio::ToneSettings &s, std::string_view name, std::string_view value) {
+bool setNumericOption(morse::ToneSettings &s, std::string_view name, std::string_view value) {
     struct NumericOption {
         std::string_view name;
-        double morseaudio::ToneSettings::*field;
+        double morse::ToneSettings::*field;
     };
     static constexpr NumericOption kOptions[] = {
-        {"--wpm", &morseaudio::ToneSettings::wpm},
-        {"--farnsworth", &morseaudio::ToneSettings::farnsworthWpm},
-        {"--tone", &morseaudio::ToneSettings::toneHz},
-        {"--rise", &morseaudio::ToneSettings::riseMs},
-        {"--lead", &morseaudio::ToneSettings::leadMs},
-        {"--tail", &morseaudio::ToneSettings::tailMs},
-        {"--volume", &morseaudio::ToneSettings::volumeDb},
+        {"--wpm", &morse::ToneSettings::wpm},
+        {"--farnsworth", &morse::ToneSettings::farnsworthWpm},
+        {"--tone", &morse::ToneSettings::toneHz},
+        {"--rise", &morse::ToneSettings::riseMs},
+        {"--lead", &morse::ToneSettings::leadMs},
+        {"--tail", &morse::ToneSettings::tailMs},
+        {"--volume", &morse::ToneSettings::volumeDb},
     };
     for (const NumericOption &option : kOptions) {
         if (option.name == name) {

@@ -7,7 +7,7 @@
 
 // What one run of morse-wav was asked to do.
 struct Request {
-    morseaudio::ToneSettings settings;
+    morse::ToneSettings settings;
     bool help = false;
     std::string callSignDir; // set: write the quiz's call signs there instead of one text
     std::string output;

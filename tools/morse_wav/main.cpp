@@ -18,8 +18,8 @@ int run(const Request &request) {
     } else if (!request.callSignDir.empty()) {
         writeCallSigns(request.callSignDir, request.settings);
     } else {
-        morseaudio::writeWav(request.output, morseaudio::renderText(request.text, request.settings),
-                             request.settings.sampleRate);
+        morse::writeWav(request.output, morse::renderText(request.text, request.settings),
+                        request.settings.sampleRate);
     }
     return 0;
 }

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace morseaudio {
+namespace morse {
 namespace {
 
 struct SndfileCloser {
@@ -100,4 +100,4 @@ std::vector<float> readWavMono(const std::filesystem::path &path, int *sampleRat
     return mono;
 }
 
-} // namespace morseaudio
+} // namespace morse

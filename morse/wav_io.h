@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace morseaudio {
+namespace morse {
 
 // Writes 16-bit PCM mono WAV. The data goes to a temporary file beside the target, which is
 // renamed over it only once complete, so a failure never leaves a partial file. Throws
@@ -17,4 +17,4 @@ void writeWav(const std::filesystem::path &path, std::span<const std::int16_t> s
 // the sample rate in *sampleRate when given. Throws std::runtime_error naming the path and cause.
 std::vector<float> readWavMono(const std::filesystem::path &path, int *sampleRate = nullptr);
 
-} // namespace morseaudio
+} // namespace morse

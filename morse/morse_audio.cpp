@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace morseaudio {
+namespace morse {
 namespace {
 
 std::string number(double value) {
@@ -102,4 +102,4 @@ std::vector<std::int16_t> renderText(std::string_view text, const ToneSettings &
     return samples;
 }
 
-} // namespace morseaudio
+} // namespace morse

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace morseaudio {
+namespace morse {
 namespace {
 
 bool isSpace(char c) {
@@ -77,4 +77,4 @@ std::vector<KeyDown> keyingPlan(std::string_view text, const Timing &timing) {
     return plan;
 }
 
-} // namespace morseaudio
+} // namespace morse

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morseaudio {
+namespace morse {
 
 // Lengths in seconds of the parts of a sent text. A dash is three dots and the gap between the
 // elements of one character is one dot.
@@ -31,4 +31,4 @@ struct KeyDown {
 // nothing to send.
 std::vector<KeyDown> keyingPlan(std::string_view text, const Timing &timing);
 
-} // namespace morseaudio
+} // namespace morse

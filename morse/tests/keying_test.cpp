@@ -29,12 +29,12 @@ protected:
         settings.riseMs = GetParam().riseMs;
         settings.toneHz = GetParam().toneHz;
         settings.volumeDb = GetParam().volumeDb;
-        samples = morseaudio::renderText("q3xe", settings);
+        samples = morse::renderText("q3xe", settings);
         ASSERT_FALSE(samples.empty());
     }
     double amplitude() const { return kFullScale * std::pow(10.0, settings.volumeDb / 20); }
 
-    morseaudio::ToneSettings settings;
+    morse::ToneSettings settings;
     std::vector<std::int16_t> samples;
 };
 

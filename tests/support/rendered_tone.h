@@ -12,4 +12,4 @@ struct RenderedTone {
     double seconds() const { return static_cast<double>(samples.size()) / sampleRate; }
 };
 
-RenderedTone renderThroughWav(std::string_view text, const morseaudio::ToneSettings &settings);
+RenderedTone renderThroughWav(std::string_view text, const morse::ToneSettings &settings);

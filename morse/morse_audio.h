@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morseaudio {
+namespace morse {
 
 struct ToneSettings {
     double wpm = 20;          // character speed, PARIS: dot = 1200 / wpm ms
@@ -40,4 +40,4 @@ Timing timingFor(const ToneSettings &settings);
 // unknown character or bad settings.
 std::vector<std::int16_t> renderText(std::string_view text, const ToneSettings &settings);
 
-} // namespace morseaudio
+} // namespace morse

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace morseaudio {
+namespace morse {
 namespace {
 
 struct CodeRow {
@@ -46,4 +46,4 @@ char characterFor(std::string_view pattern) {
     return '\0';
 }
 
-} // namespace morseaudio
+} // namespace morse

@@ -33,7 +33,7 @@ void expectWithinOnePercent(double measured, double expected, const char *what) 
 class TimingTest : public testing::TestWithParam<Speeds> {};
 
 TEST_P(TimingTest, ElementsAndGapsMatchTheDefinitions) {
-    morseaudio::ToneSettings settings;
+    morse::ToneSettings settings;
     settings.wpm = GetParam().wpm;
     settings.farnsworthWpm = GetParam().farnsworthWpm;
     const double dot = 1.2 / settings.wpm; // PARIS at the character speed
