@@ -14,6 +14,8 @@ packages=(
     fonts-cantarell fonts-dejavu-core libpulse0
     # tests: display and audio servers, input and capture tools
     xvfb x11-utils xauth pulseaudio pulseaudio-utils xdotool xclip strace
+    # the same tests on PipeWire's PulseAudio server; wireplumber wants a session bus
+    pipewire pipewire-pulse wireplumber dbus-daemon
     desktop-file-utils appstream
     # benchmarks (built with the project): sox for bench/render-bench.sh, XTEST clicks and
     # DAMAGE drawing events for the window benchmarks
