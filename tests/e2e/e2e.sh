@@ -9,6 +9,9 @@ set -euo pipefail
 
 program=$1 wm_close=$2
 read -r -a check <<<"$3" # the checker and the recordings' settings
+# PipeWire drops a few milliseconds now and then by itself, to every client alike: the checker
+# leaves its gaps aside, and counts them against paplay's in the forty answers below.
+[[ ${PULSE_RIG_SERVER-} == pipewire ]] && check+=(--server-drops-sound)
 recordings=$(dirname "$program")
 work=$(mktemp -d "${TMPDIR:-/tmp}/morsequiz-e2e.XXXXXX")
 children=()
@@ -102,7 +105,9 @@ wait_for() {
 
 recorder=""
 start_capture() {
-    parecord -d "$PULSE_MONITOR" --file-format=wav --rate=44100 --channels=1 "$work/$1.wav" &
+    # Small pieces, as in tests/audio/monitor_capture.cpp: PipeWire would hold seconds back.
+    parecord -d "$PULSE_MONITOR" --file-format=wav --rate=44100 --channels=1 --latency-msec=20 \
+        "$work/$1.wav" &
     recorder=$!
     children+=("$recorder")
     sleep 0.3
@@ -138,7 +143,7 @@ expect_fields() { # VERDICT SCORE
         fail "fields read '$verdict' and '$score', want '$1' and '$2' ($3)"
 }
 
-for bin in xdotool xclip parecord; do
+for bin in xdotool xclip parecord paplay; do
     command -v "$bin" >/dev/null || fail "$bin is not installed"
 done
 
@@ -205,7 +210,30 @@ pass "twelve Starts heard twelve times, whole"
 close_app
 pass "closed by WM_DELETE_WINDOW with status 0"
 
-# 4. No audio server: the quiz works silently.
+# 4. Forty answers from launch, Start then 39 presses of OK: every recording heard whole in the
+# order of the draw, the start of each included. Where the server drops sound by itself, paplay
+# plays the same file after each one, and the check fails only for what the program's
+# recordings have that paplay's do not.
+read -r -a quiz_run <<<"$("${check[0]}" --list-quiz-run 40)"
+paplay_between=()
+[[ ${PULSE_RIG_SERVER-} == pipewire ]] && paplay_between=(--paplay-between)
+start_capture forty
+start_app
+for i in "${!quiz_run[@]}"; do
+    if ((i == 0)); then click Button3; else click Button1; fi
+    wait_for "${quiz_run[i]}"
+    if ((${#paplay_between[@]})); then
+        paplay "$recordings/${quiz_run[i]}.wav"
+        sleep 0.4
+    fi
+done
+stop_capture
+"${check[@]}" "$work/forty.wav" --expect "${quiz_run[*]}" "${paplay_between[@]}" ||
+    fail "the forty recordings of a quiz run were not all heard whole"
+close_app
+pass "forty answers: every recording heard whole, in the order of the draw"
+
+# 5. No audio server: the quiz works silently.
 start_app PULSE_SERVER="unix:$work/no-such-server"
 click Button3
 click Button1
@@ -214,7 +242,7 @@ expect_fields "$wrong" "2 -2" "without an audio server"
 close_app --key
 pass "without an audio server the quiz goes on; Alt+F4 ends it with status 0"
 
-# 5. Recordings missing: a copy of the program with nothing beside it.
+# 6. Recordings missing: a copy of the program with nothing beside it.
 mkdir "$work/bare"
 cp "$program" "$work/bare/morsequiz"
 program=$work/bare/morsequiz
