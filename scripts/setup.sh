@@ -14,6 +14,8 @@ packages=(
     fonts-cantarell fonts-dejavu-core libpulse0
     # tests: display and audio servers, input and capture tools
     xvfb x11-utils x11-xserver-utils xauth pulseaudio pulseaudio-utils xdotool xclip strace
+    # the same tests on PipeWire's PulseAudio server; wireplumber wants a session bus
+    pipewire pipewire-pulse wireplumber
     desktop-file-utils appstream
     # tests: a headless Wayland session with XWayland, and Qt's Wayland plugin
     # that Qt would choose there on its own

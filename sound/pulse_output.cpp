@@ -39,6 +39,19 @@ pa_sample_format_t paFormat(SampleFormat format) {
     return PA_SAMPLE_INVALID;
 }
 
+// How the desktop's sound settings list the program: under the name, id and
+// icon of its desktop entry. No media.role: "event" would put the call signs
+// under the desktop's alert volume, and no other role fits them.
+pa_context *newContext(pa_mainloop_api *api) {
+    pa_proplist *properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, MORSEQUIZ_APP_NAME);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, MORSEQUIZ_APP_ID);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, MORSEQUIZ_APP_ID);
+    pa_context *context = pa_context_new_with_proplist(api, nullptr, properties);
+    pa_proplist_free(properties);
+    return context;
+}
+
 void release(pa_operation *operation) {
     if (operation)
         pa_operation_unref(operation);
@@ -126,7 +139,7 @@ void PulseOutput::connect() {
     lastConnect_ = now;
     dropStream();
     dropContext();
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Morse quiz");
+    context_ = newContext(pa_threaded_mainloop_get_api(loop_));
     if (!context_)
         return;
     pa_context_set_state_callback(context_, &PulseOutput::onContextState, this);

@@ -31,10 +31,12 @@ MonitorCapture::MonitorCapture(std::filesystem::path file) : file_(std::move(fil
     const char *monitor = std::getenv("PULSE_MONITOR");
     if (!monitor)
         throw std::runtime_error("PULSE_MONITOR is not set: run under tests/audio/pulse-rig.sh");
-    std::vector<std::string> args{
-        "parecord",       std::string("--device=") + monitor, "--file-format=wav",
-        "--format=s16le", "--rate=" + std::to_string(kRate),  "--channels=1",
-        file_.string()};
+    std::vector<std::string> args{"parecord", std::string("--device=") + monitor,
+                                  "--file-format=wav", "--format=s16le",
+                                  "--rate=" + std::to_string(kRate), "--channels=1",
+                                  // Small pieces: PipeWire otherwise hands over seconds at a time,
+                                  // and what it still holds when parecord is stopped is lost.
+                                  "--latency-msec=20", file_.string()};
     std::vector<char *> argv;
     for (std::string &arg : args)
         argv.push_back(arg.data());

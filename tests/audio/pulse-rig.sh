@@ -1,46 +1,181 @@
 #!/usr/bin/env bash
-# Runs one command with a private PulseAudio server whose default sink is a
-# silent null sink, optionally with a virtual X display too, then stops them.
+# Runs one command with a private audio server whose default sink is a silent
+# null sink, optionally with a virtual X display too, then stops them.
 #
-#   pulse-rig.sh [--xvfb] -- COMMAND [ARGS...]
+#   pulse-rig.sh [--server pulseaudio|pipewire] [--xvfb] -- COMMAND [ARGS...]
+#   pulse-rig.sh --stop-server | --start-server
 #
-# COMMAND sees PULSE_SERVER, PULSE_SINK, PULSE_MONITOR (the source to record
-# what the sink played, e.g. `parecord -d "$PULSE_MONITOR"`), a private HOME
-# and XDG_RUNTIME_DIR, and with --xvfb a DISPLAY. The script returns COMMAND's
-# exit status, or 125 when the servers cannot be started.
+# The server is PulseAudio (the default) or PipeWire with its PulseAudio
+# server (pipewire, wireplumber, pipewire-pulse), as Debian's desktop runs it;
+# clients talk to either the same way. COMMAND sees PULSE_SERVER, PULSE_SINK,
+# PULSE_MONITOR (the source to record what the sink played, e.g.
+# `parecord -d "$PULSE_MONITOR"`), PULSE_RIG_SERVER (which server runs), a
+# private HOME and XDG_RUNTIME_DIR, and with --xvfb a DISPLAY. The script
+# returns COMMAND's exit status, or 125 when the servers cannot be started.
+#
+# --stop-server and --start-server, run by COMMAND (the rig passes its own path
+# in PULSE_RIG), stop the audio server and start it again on the same socket,
+# as a desktop does when its sound service is restarted; clients are cut off.
+# --start-server returns 0 once the new server plays, 125 when it does not.
 #
 # Notes on running PulseAudio as root (as CI does): it warns that it is not
 # meant to run as root without --system but works in per-user mode as long as
 # HOME and XDG_RUNTIME_DIR are private and owned by the caller with mode 700;
 # -n skips default.pa, so no dbus, udev or ALSA modules are tried. Clients need
 # auth-anonymous=1 since no cookie is shared.
+#
+# PipeWire as root without systemd works the same way with a private
+# PIPEWIRE_RUNTIME_DIR; wireplumber, which links streams to the sink, exits
+# without a session bus, so the rig starts a private dbus-daemon for it.
 set -euo pipefail
 
 usage() {
-    echo "usage: pulse-rig.sh [--xvfb] -- COMMAND [ARGS...]" >&2
+    echo "usage: pulse-rig.sh [--server pulseaudio|pipewire] [--xvfb] -- COMMAND [ARGS...]" >&2
+    echo "       pulse-rig.sh --stop-server | --start-server   (inside a rig)" >&2
     exit 2
 }
 
+# The audio server's processes are listed in $rig/server.pids, not kept in a
+# variable: --start-server runs in another process and replaces them.
+spawn_server_process() { # LOG COMMAND [ARGS...]
+    local log=$1
+    shift
+    "$@" >>"$rig/$log" 2>&1 &
+    echo $! >>"$rig/server.pids"
+}
+
+stop_server() {
+    local pids pid
+    [[ -f $rig/server.pids ]] || return 0
+    mapfile -t pids <"$rig/server.pids"
+    # Newest first: clients before the server they talk to.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill -TERM "$pid" 2>/dev/null || continue
+        # Not always our child (after a restart), so wait by polling.
+        for _ in $(seq 200); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.02
+        done
+    done
+    : >"$rig/server.pids"
+}
+
+server_logs() {
+    local log
+    for log in "$rig"/*.log; do
+        echo "--- ${log##*/}" >&2
+        tail -n 30 "$log" >&2 || true
+    done
+}
+
+wait_until() { # TRIES COMMAND...: polls COMMAND every 0.1 s
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+sink_running() {
+    pactl list short sinks | grep -q $'^[0-9]*\tnull\t.*RUNNING$'
+}
+
+start_pulseaudio() {
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR/pulse"
+    spawn_server_process pulseaudio.log \
+        pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse/native" \
+        --load="module-null-sink sink_name=null rate=44100 channels=1"
+    wait_until 100 pactl info
+}
+
+start_pipewire() {
+    spawn_server_process pipewire.log pipewire
+    wait_until 50 test -S "$PIPEWIRE_RUNTIME_DIR/pipewire-0" || return 1
+    spawn_server_process wireplumber.log wireplumber
+    spawn_server_process pipewire-pulse.log pipewire-pulse
+    wait_until 100 pactl info || return 1
+    # Made through the PulseAudio server, as a desktop user would; it goes when
+    # pipewire-pulse goes, so a restart makes it again.
+    pactl load-module module-null-sink sink_name=null rate=44100 channels=1 >/dev/null
+}
+
+start_server() {
+    : >"$rig/server.pids"
+    if ! "start_$PULSE_RIG_SERVER"; then
+        echo "pulse-rig: $PULSE_RIG_SERVER did not start; its logs follow" >&2
+        server_logs
+        return 1
+    fi
+    pactl set-default-sink null
+    pactl set-default-source null.monitor
+
+    # A silent stream keeps the sink running: after idle it is suspended, and
+    # the first sound then came 0.24-1.25 s late in half the runs. Its low
+    # latency keeps the sink's own latency low too.
+    spawn_server_process pacat.log \
+        pacat --playback --device=null --format=s16le --rate=44100 --channels=1 \
+        --latency-msec=20 /dev/zero
+    if ! wait_until 100 sink_running; then
+        echo "pulse-rig: the null sink does not run; $PULSE_RIG_SERVER's logs follow" >&2
+        server_logs
+        return 1
+    fi
+    # Before any stream came, the null sink rendered up to 2 s ahead of the
+    # clock; what it has rendered goes to the monitor at once, and later
+    # rewinds cannot take it back, so captures would start with a stretch of
+    # stale silence and chopped sounds. A suspend and resume sets its clock
+    # back to now.
+    pactl suspend-sink null 1
+    pactl suspend-sink null 0
+    wait_until 100 sink_running
+}
+
+if [[ ${1-} == --stop-server || ${1-} == --start-server ]]; then
+    [[ -n ${PULSE_RIG_DIR-} && -n ${PULSE_RIG_SERVER-} ]] ||
+        { echo "pulse-rig: $1 works only inside a rig" >&2; exit 2; }
+    rig=$PULSE_RIG_DIR
+    if [[ $1 == --stop-server ]]; then
+        stop_server
+    else
+        start_server || exit 125
+    fi
+    exit 0
+fi
+
 want_xvfb=0
+server=pulseaudio
 while (($#)); do
     case $1 in
     --xvfb) want_xvfb=1 ;;
+    --server)
+        (($# >= 2)) || usage
+        server=$2
+        shift
+        ;;
     --) shift; break ;;
     *) usage ;;
     esac
     shift
 done
 (($#)) || usage
-
-for tool in pulseaudio pactl pacat; do
+case $server in
+pulseaudio) tools=(pulseaudio pactl pacat) ;;
+pipewire) tools=(pipewire wireplumber pipewire-pulse dbus-daemon pactl pacat) ;;
+*) usage ;;
+esac
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "pulse-rig: $tool not installed" >&2; exit 125; }
 done
 
 rig=$(mktemp -d "${TMPDIR:-/tmp}/pulse-rig.XXXXXX")
-pids=()
+pids=() # the rig's other children: the session bus, the X server
 stop_all() {
     local pid
-    # Newest first: clients before the server they talk to.
+    stop_server
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         pid=${pids[i]}
         kill -TERM "$pid" 2>/dev/null || true
@@ -53,49 +188,23 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 export HOME=$rig/home XDG_RUNTIME_DIR=$rig/runtime
+export XDG_CONFIG_HOME=$HOME/.config PIPEWIRE_RUNTIME_DIR=$XDG_RUNTIME_DIR
 mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
-mkdir -m 700 "$XDG_RUNTIME_DIR/pulse"
-unset DBUS_SESSION_BUS_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS PIPEWIRE_REMOTE
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native PULSE_SINK=null PULSE_MONITOR=null.monitor
+export PULSE_RIG_SERVER=$server PULSE_RIG_DIR=$rig
+PULSE_RIG=$(realpath "$0")
+export PULSE_RIG
 
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-    --log-target=file:"$rig/pulseaudio.log" \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse/native" \
-    --load="module-null-sink sink_name=null rate=44100 channels=1" &
-pids+=($!)
-
-ready=0
-for _ in $(seq 100); do
-    if pactl info >/dev/null 2>&1; then
-        ready=1
-        break
-    fi
-    kill -0 "${pids[0]}" 2>/dev/null || break
-    sleep 0.1
-done
-if ((!ready)); then
-    echo "pulse-rig: PulseAudio did not start; its log follows" >&2
-    cat "$rig/pulseaudio.log" >&2 || true
-    exit 125
+if [[ $server == pipewire ]]; then
+    dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+        >"$rig/dbus.log" 2>&1 &
+    pids+=($!)
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+    wait_until 50 test -S "$XDG_RUNTIME_DIR/bus" ||
+        { echo "pulse-rig: dbus-daemon did not start" >&2; server_logs; exit 125; }
 fi
-pactl set-default-sink null
-pactl set-default-source null.monitor
-
-# A silent stream keeps the sink running: after idle it is suspended, and the
-# first sound then came 0.24-1.25 s late in half the runs. Its low latency
-# keeps the sink's own latency low too.
-pacat --playback --device=null --format=s16le --rate=44100 --channels=1 --latency-msec=20 /dev/zero &
-pids+=($!)
-for _ in $(seq 100); do
-    [[ -n $(pactl list short sink-inputs) ]] && break
-    sleep 0.05
-done
-# Before any stream came, the null sink rendered up to 2 s ahead of the clock;
-# what it has rendered goes to the monitor at once, and later rewinds cannot
-# take it back, so captures would start with a stretch of stale silence and
-# chopped sounds. A suspend and resume sets its clock back to now.
-pactl suspend-sink null 1
-pactl suspend-sink null 0
+start_server || exit 125
 
 if ((want_xvfb)); then
     command -v Xvfb >/dev/null || { echo "pulse-rig: Xvfb not installed" >&2; exit 125; }

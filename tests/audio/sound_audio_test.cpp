@@ -1,6 +1,7 @@
-// The real sound layer against a PulseAudio null sink: what comes out of the
-// sink's monitor must be each recording whole, every time, and a new sound
-// must end the old one. Run under tests/audio/pulse-rig.sh.
+// The real sound layer against a null sink of PulseAudio or PipeWire: what
+// comes out of the sink's monitor must be each recording whole, every time, a
+// new sound must end the old one, and the desktop must see whose sound it is.
+// Run under tests/audio/pulse-rig.sh.
 #include "keyed_tone_checks.h"
 #include "monitor_capture.h"
 #include "morse/morse_audio.h"
@@ -11,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +25,25 @@ using namespace std::chrono_literals;
 
 constexpr double kLengthTolerance = 0.005;
 constexpr double kMaxDropout = 0.002;
+// PipeWire drops a few milliseconds now and then (see kServerCycle), to paplay
+// as much as to us; the end-to-end test's paplay runs tell its share from ours.
+bool serverDropsSound() {
+    const char *server = std::getenv("PULSE_RIG_SERVER");
+    return server && std::string(server) == "pipewire";
+}
+
+// Empty when the heard segments key the plan, each element at its length and
+// with no sound missing inside it; otherwise what is wrong. Where the server
+// drops sound by itself, only the keying is judged, give or take a cycle.
+std::string keyingFaults(const std::vector<float> &heard,
+                         const std::vector<toneanalysis::Segment> &segments,
+                         const std::vector<morse::KeyDown> &plan, double riseMs) {
+    if (serverDropsSound())
+        return compareToPlan(foldDropouts(segments).segments, plan,
+                             kLengthTolerance + kServerCycle);
+    return compareToPlan(segments, plan, kLengthTolerance) +
+           checkNoDropouts(heard, MonitorCapture::kRate, segments, riseMs / 1000, kMaxDropout);
+}
 
 struct Fixture {
     std::string text;
@@ -94,10 +118,7 @@ TEST_P(SoundAudioWhole, EveryElementArrivesAtItsLength) {
     const std::vector<float> heard = capture.stop();
 
     const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
-    EXPECT_EQ(compareToPlan(segments, f.plan(), kLengthTolerance), "");
-    EXPECT_EQ(checkNoDropouts(heard, MonitorCapture::kRate, segments, f.settings.riseMs / 1000,
-                              kMaxDropout),
-              "");
+    EXPECT_EQ(keyingFaults(heard, segments, f.plan(), f.settings.riseMs), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SoundAudioWhole,
@@ -130,7 +151,8 @@ TEST_F(SoundAudioTest, TheSameRecordingTwelveTimesIsHeardTwelveTimes) {
         splitAtPauses(toneanalysis::findToneSegments(heard, MonitorCapture::kRate), 0.2);
     ASSERT_EQ(plays.size(), 12u);
     for (std::size_t i = 0; i < plays.size(); ++i)
-        EXPECT_EQ(compareToPlan(plays[i], f.plan(), kLengthTolerance), "") << "play " << i + 1;
+        EXPECT_EQ(keyingFaults(heard, plays[i], f.plan(), f.settings.riseMs), "")
+            << "play " << i + 1;
 }
 
 // A long low tone, cut off by a call sign at a higher pitch: the low one must
@@ -145,11 +167,13 @@ TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
     playThrough(next);
     const std::vector<float> heard = capture.stop();
 
-    const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+    auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+    if (serverDropsSound())
+        segments = foldDropouts(segments).segments;
     ASSERT_FALSE(segments.empty());
     const toneanalysis::Segment cut = segments.front();
     const std::vector<toneanalysis::Segment> rest(segments.begin() + 1, segments.end());
-    EXPECT_EQ(compareToPlan(rest, next.plan(), kLengthTolerance), "");
+    EXPECT_EQ(keyingFaults(heard, rest, next.plan(), next.settings.riseMs), "");
 
     const int rate = MonitorCapture::kRate;
     const double lowLevel = toneLevel(heard, rate, 500, cut.start, cut.end);
@@ -197,9 +221,98 @@ TEST_F(SoundAudioTest, FindsAServerThatCameUpLater) {
     playThrough(f);
     const std::vector<float> heard = capture.stop();
 
-    EXPECT_EQ(compareToPlan(toneanalysis::findToneSegments(heard, MonitorCapture::kRate), f.plan(),
-                            kLengthTolerance),
+    EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
+                           f.plan(), f.settings.riseMs),
               "");
+}
+
+// Runs the rig's --stop-server or --start-server.
+void rigServer(const char *what) {
+    const char *rig = std::getenv("PULSE_RIG");
+    ASSERT_TRUE(rig) << "run under tests/audio/pulse-rig.sh";
+    ASSERT_EQ(std::system((std::string(rig) + " " + what).c_str()), 0) << what;
+}
+
+// The sound service restarted in the middle of a quiz, as a desktop does after
+// an update: a play while it is gone is lost, the next one is heard whole.
+TEST_F(SoundAudioTest, AfterTheServerRestartsTheNextPlayIsHeard) {
+    const Fixture f = fixture("e", 800);
+    startPlayer({f});
+    playThrough(f); // the stream is up and has played
+    rigServer("--stop-server");
+    playThrough(f);
+    rigServer("--start-server");
+    MonitorCapture capture(dir / "capture.wav");
+    playThrough(f);
+    const std::vector<float> heard = capture.stop();
+
+    EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
+                           f.plan(), f.settings.riseMs),
+              "");
+}
+
+// "key = value" lines of one section of a desktop entry.
+std::map<std::string, std::string> desktopEntry(const std::filesystem::path &file) {
+    std::map<std::string, std::string> keys;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos)
+            keys.emplace(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return keys;
+}
+
+// The properties the server holds for each of our playback streams, as
+// `pactl list sink-inputs` prints them.
+std::vector<std::map<std::string, std::string>> ourSinkInputs() {
+    std::vector<std::map<std::string, std::string>> inputs;
+    FILE *pactl = ::popen("LC_ALL=C pactl list sink-inputs", "r");
+    if (!pactl)
+        return inputs;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pactl)) {
+        const std::string line(buffer);
+        if (line.rfind("Sink Input #", 0) == 0) {
+            inputs.emplace_back();
+            continue;
+        }
+        // \t\tkey = "value"
+        const auto equals = line.find(" = \"");
+        const auto close = line.rfind('"');
+        if (inputs.empty() || equals == std::string::npos || close <= equals + 3)
+            continue;
+        const auto key = line.find_first_not_of('\t');
+        inputs.back()[line.substr(key, equals - key)] = line.substr(equals + 4, close - equals - 4);
+    }
+    ::pclose(pactl);
+    const std::string self = std::to_string(::getpid());
+    std::erase_if(inputs, [&](const auto &input) {
+        const auto pid = input.find("application.process.id");
+        return pid == input.end() || pid->second != self;
+    });
+    return inputs;
+}
+
+// The desktop's sound settings list the program's stream by these, with the
+// name and icon of its desktop entry.
+TEST_F(SoundAudioTest, TheStreamCarriesTheDesktopEntrysNameIdAndIcon) {
+    const Fixture f = fixture("e", 800);
+    startPlayer({f});
+    playThrough(f);
+    const auto entry = desktopEntry(MORSEQUIZ_DESKTOP_ENTRY);
+    const auto inputs = ourSinkInputs();
+    ASSERT_EQ(inputs.size(), 1u) << "one stream, kept between recordings";
+    const auto &properties = inputs.front();
+    const std::pair<std::string, std::string> expected[] = {
+        {"application.name", entry.at("Name")},
+        {"application.id", std::filesystem::path(MORSEQUIZ_DESKTOP_ENTRY).stem().string()},
+        {"application.icon_name", entry.at("Icon")},
+    };
+    for (const auto &[key, value] : expected) {
+        ASSERT_TRUE(properties.contains(key)) << key << " missing";
+        EXPECT_EQ(properties.at(key), value) << key;
+    }
 }
 
 } // namespace

@@ -3,7 +3,17 @@
 //
 //   capture_check CAPTURE.wav [--wpm N] [--farnsworth N] [--tone HZ] [--rise MS]
 //                 [--silent-before SECONDS] [--expect "code code ..."] [--last CODE]
-//                 [--cut-off-before-last] [--no-overlap]
+//                 [--cut-off-before-last] [--no-overlap] [--server-drops-sound]
+//                 [--paplay-between]
+//   capture_check --list-quiz-run N
+//
+// --server-drops-sound: the audio server drops a few milliseconds by itself now
+// and then (see kServerCycle); such gaps are left aside. --paplay-between: after
+// each expected recording the capture holds the same file played by paplay,
+// and the gaps are counted against paplay's (see judgeAgainstPaplay). --list-quiz-run prints the
+// codes that Start and then N-1 presses of OK play after launch, and checks nothing.
+#include "core/sign_draw.h"
+#include "core/sign_table.h"
 #include "keyed_tone_checks.h"
 #include "morse/morse_timing.h"
 #include "morse/wav_io.h"
@@ -31,6 +41,9 @@ struct Options {
     std::string last;
     bool noOverlap = false;
     bool cutOffBeforeLast = false;
+    bool serverDropsSound = false;
+    bool paplayBetween = false;
+    int listQuizRun = 0;
 };
 
 std::vector<std::string> words(const std::string &text) {
@@ -68,12 +81,18 @@ Options parse(int argc, char **argv) {
             options.noOverlap = true;
         else if (arg == "--cut-off-before-last")
             options.cutOffBeforeLast = true;
+        else if (arg == "--server-drops-sound")
+            options.serverDropsSound = true;
+        else if (arg == "--paplay-between")
+            options.paplayBetween = options.serverDropsSound = true;
+        else if (arg == "--list-quiz-run")
+            options.listQuizRun = std::stoi(value());
         else if (options.capture.empty() && arg.rfind("--", 0) != 0)
             options.capture = arg;
         else
             throw std::runtime_error("unknown argument " + arg);
     }
-    if (options.capture.empty())
+    if (options.capture.empty() && options.listQuizRun <= 0)
         throw std::runtime_error("no capture file given");
     return options;
 }
@@ -81,17 +100,54 @@ Options parse(int argc, char **argv) {
 using Segments = std::vector<toneanalysis::Segment>;
 
 // A recording heard whole and clean reads as the text, keys it element for
-// element and gap for gap, and never drops out.
+// element and gap for gap, and never drops out (where the server drops sound
+// by itself, its gaps are joined over before and counted apart).
 bool heardWhole(const std::string &what, const Segments &heard, const std::string &text,
                 const std::vector<float> &samples, int rate, const morse::Timing &timing,
                 const Options &options) {
     const std::string read = toneanalysis::decodeMorse(heard, timing);
     std::string faults = read == text ? "" : "reads '" + read + "', should read '" + text + "'; ";
-    faults += compareToPlan(heard, morse::keyingPlan(text, timing), kTolerance);
-    faults += checkNoDropouts(samples, rate, heard, options.riseMs / 1000, kMaxDropout);
+    // A cycle the server dropped moves an edge by that much.
+    const double tolerance = options.serverDropsSound ? kTolerance + kServerCycle : kTolerance;
+    faults += compareToPlan(heard, morse::keyingPlan(text, timing), tolerance);
+    if (!options.serverDropsSound)
+        faults += checkNoDropouts(samples, rate, heard, options.riseMs / 1000, kMaxDropout);
     if (!faults.empty())
         std::printf("  %s: %s\n", what.c_str(), faults.c_str());
     return faults.empty();
+}
+
+// Where the server drops a few milliseconds by itself, now and then and to every client alike
+// (PipeWire here does), each recording is judged after joining the pieces of elements that such
+// gaps split, and its lengths give or take one cycle of the server's graph: it must still be
+// heard whole, its first element included. The gaps themselves are
+// counted, for the program and for paplay playing the same files between its plays: a fault of
+// the program would add gaps to many of its recordings, while the server's fall on both alike,
+// since the two alternate. More than twice paplay's count and two more fails.
+bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<int> &gapsIn,
+                        const std::vector<float> &samples, int rate,
+                        const morse::Timing &timing, const Options &options) {
+    if (heard.size() != 2 * options.expect.size()) {
+        std::printf("  %zu recordings heard, %zu expected with paplay's between\n", heard.size(),
+                    2 * options.expect.size());
+        return false;
+    }
+    bool ok = true;
+    int gaps[2] = {0, 0}; // the program's, paplay's
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const bool byPaplay = i % 2 == 1;
+        gaps[byPaplay] += gapsIn[i];
+        const std::string what = (byPaplay ? "paplay " : "recording ") + std::to_string(i / 2 + 1);
+        ok &= heardWhole(what, heard[i], options.expect[i / 2], samples, rate, timing, options);
+    }
+    std::printf("  gaps the server left in the sound: %d in the program's recordings, %d in "
+                "paplay's\n",
+                gaps[0], gaps[1]);
+    if (gaps[0] > 2 * gaps[1] + 2) {
+        std::printf("  the program's recordings have more gaps than the server leaves\n");
+        ok = false;
+    }
+    return ok;
 }
 
 int run(const Options &options) {
@@ -99,7 +155,15 @@ int run(const Options &options) {
     const std::vector<float> samples = morse::readWavMono(options.capture, &rate);
     const morse::Timing timing = morse::timingFor(options.wpm, options.farnsworth);
     const auto segments = toneanalysis::findToneSegments(samples, rate);
-    const auto heard = splitAtPauses(segments, kBetweenRecordings);
+    auto heard = splitAtPauses(segments, kBetweenRecordings);
+    std::vector<int> gapsIn(heard.size(), 0); // the server's, where it drops sound
+    if (options.serverDropsSound) {
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            FoldedDropouts folded = foldDropouts(heard[i]);
+            heard[i] = std::move(folded.segments);
+            gapsIn[i] = folded.dropouts;
+        }
+    }
 
     std::printf("capture %.2f s, %zu recordings heard:", double(samples.size()) / rate,
                 heard.size());
@@ -115,7 +179,9 @@ int run(const Options &options) {
         std::printf("  sound at %.2f s, before anything was pressed\n", segments.front().start);
         ok = false;
     }
-    if (!options.expect.empty()) {
+    if (options.paplayBetween) {
+        ok &= judgeAgainstPaplay(heard, gapsIn, samples, rate, timing, options);
+    } else if (!options.expect.empty()) {
         if (heard.size() != options.expect.size()) {
             std::printf("  %zu recordings heard, %zu expected\n", heard.size(),
                         options.expect.size());
@@ -168,9 +234,22 @@ int run(const Options &options) {
 
 } // namespace
 
+void listQuizRun(int sounds) {
+    quiz::SignDraw draw; // unseeded: the order every launch follows
+    std::printf("%s", std::string(quiz::signAt(1)->code).c_str());
+    for (int i = 1; i < sounds; ++i)
+        std::printf(" %s", std::string(quiz::signAt(draw.next())->code).c_str());
+    std::printf("\n");
+}
+
 int main(int argc, char **argv) {
     try {
-        return run(parse(argc, argv));
+        const Options options = parse(argc, argv);
+        if (options.listQuizRun > 0) {
+            listQuizRun(options.listQuizRun);
+            return 0;
+        }
+        return run(options);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "capture_check: %s\n", error.what());
         return 2;

@@ -11,6 +11,9 @@ program=$1 wm_close=$2
 read -r -a check <<<"$3" # the checker and the recordings' settings
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/e2e_common.sh"
+# PipeWire drops a few milliseconds now and then by itself, to every client alike: the checker
+# leaves its gaps aside, and counts them against paplay's in the forty answers below.
+[[ ${PULSE_RIG_SERVER-} == pipewire ]] && check+=(--server-drops-sound)
 
 # Where each control's middle lies in the client area, as laid out at 96 dpi.
 declare -A spot=(
@@ -73,7 +76,7 @@ expect_fields() { # VERDICT SCORE
         fail "fields read '$verdict' and '$score', want '$1' and '$2' ($3)"
 }
 
-require xdotool xclip parecord
+require xdotool xclip parecord paplay
 
 wrong="Неверно"
 
@@ -138,7 +141,30 @@ pass "twelve Starts heard twelve times, whole"
 close_app
 pass "closed by WM_DELETE_WINDOW with status 0"
 
-# 4. No audio server: the quiz works silently.
+# 4. Forty answers from launch, Start then 39 presses of OK: every recording heard whole in the
+# order of the draw, the start of each included. Where the server drops sound by itself, paplay
+# plays the same file after each one, and the check fails only for what the program's
+# recordings have that paplay's do not.
+read -r -a quiz_run <<<"$("${check[0]}" --list-quiz-run 40)"
+paplay_between=()
+[[ ${PULSE_RIG_SERVER-} == pipewire ]] && paplay_between=(--paplay-between)
+start_capture forty
+start_focused_app
+for i in "${!quiz_run[@]}"; do
+    if ((i == 0)); then click Button3; else click Button1; fi
+    wait_for "${quiz_run[i]}"
+    if ((${#paplay_between[@]})); then
+        paplay "$recordings/${quiz_run[i]}.wav"
+        sleep 0.4
+    fi
+done
+stop_capture
+"${check[@]}" "$work/forty.wav" --expect "${quiz_run[*]}" "${paplay_between[@]}" ||
+    fail "the forty recordings of a quiz run were not all heard whole"
+close_app
+pass "forty answers: every recording heard whole, in the order of the draw"
+
+# 5. No audio server: the quiz works silently.
 start_focused_app PULSE_SERVER="unix:$work/no-such-server"
 click Button3
 click Button1
@@ -147,7 +173,7 @@ expect_fields "$wrong" "2 -2" "without an audio server"
 close_app --key
 pass "without an audio server the quiz goes on; Alt+F4 ends it with status 0"
 
-# 5. Recordings missing: a copy of the program with nothing beside it.
+# 6. Recordings missing: a copy of the program with nothing beside it.
 mkdir "$work/bare"
 cp "$program" "$work/bare/morsequiz"
 program=$work/bare/morsequiz

@@ -81,7 +81,9 @@ wait_for() {
 
 recorder=""
 start_capture() {
-    parecord -d "$PULSE_MONITOR" --file-format=wav --rate=44100 --channels=1 "$work/$1.wav" &
+    # Small pieces, as in tests/audio/monitor_capture.cpp: PipeWire would hold seconds back.
+    parecord -d "$PULSE_MONITOR" --file-format=wav --rate=44100 --channels=1 --latency-msec=20 \
+        "$work/$1.wav" &
     recorder=$!
     children+=("$recorder")
     sleep 0.3

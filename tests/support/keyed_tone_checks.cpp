@@ -75,6 +75,20 @@ double toneLevel(const std::vector<float> &samples, int rate, double hz, double 
     return toneanalysis::fitTone(samples, rate, hz, from, to).level();
 }
 
+FoldedDropouts foldDropouts(const std::vector<Segment> &segments) {
+    FoldedDropouts folded;
+    for (const Segment &segment : segments) {
+        if (!folded.segments.empty() &&
+            segment.start - folded.segments.back().end < kServerDropout) {
+            folded.segments.back().end = segment.end;
+            ++folded.dropouts;
+        } else {
+            folded.segments.push_back(segment);
+        }
+    }
+    return folded;
+}
+
 std::vector<std::vector<Segment>> splitAtPauses(const std::vector<Segment> &segments, double gap) {
     std::vector<std::vector<Segment>> groups;
     for (const Segment &segment : segments) {

@@ -24,6 +24,22 @@ std::string checkNoDropouts(const std::vector<float> &samples, int rate,
 // sine fit; a long window keeps other frequencies out.
 double toneLevel(const std::vector<float> &samples, int rate, double hz, double from, double to);
 
+// PipeWire in the test rig drops sound now and then, to every client alike: a cycle of its
+// graph (256 samples at 48 kHz, the quantum the rig's low-latency stream sets) goes silent or
+// missing. An element is then heard as two pieces with a short silence between, or one of its
+// edges moves by a cycle.
+inline constexpr double kServerCycle = 256.0 / 48000;
+// Longer than the server's gaps, far shorter than any gap of the keying.
+inline constexpr double kServerDropout = 0.015;
+
+// Joins pieces less than kServerDropout apart into one element and says how many such gaps
+// there were.
+struct FoldedDropouts {
+    std::vector<toneanalysis::Segment> segments;
+    int dropouts = 0;
+};
+FoldedDropouts foldDropouts(const std::vector<toneanalysis::Segment> &segments);
+
 // The segments split where the silence between two is longer than gap seconds.
 std::vector<std::vector<toneanalysis::Segment>>
 splitAtPauses(const std::vector<toneanalysis::Segment> &segments, double gap);
