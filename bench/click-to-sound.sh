@@ -31,5 +31,5 @@ fi
 cmake --build "$build" -j 2 --target morsequiz click_to_sound >/dev/null
 # The window must come up on the rig's display, not offscreen.
 unset QT_QPA_PLATFORM
-exec "$root/tests/audio/pulse-rig.sh" --server "$server" --xvfb -- \
+exec "$root/tests/support/pulse-rig.sh" --server "$server" --xvfb -- \
     "$build/bench/click_to_sound" "$build/bin/morsequiz" "${passed[@]}"

@@ -1,7 +1,7 @@
 // Click-to-sound: from a synthetic click on OK to the recording's first sound as the audio server
 // played it, against paplay of the same file started at a known moment, both on one clock; then
 // the first sound after an idle spell against the warm median. Runs inside
-// tests/audio/pulse-rig.sh --xvfb (see click-to-sound.sh).
+// tests/support/pulse-rig.sh --xvfb (see click-to-sound.sh).
 //
 //   click_to_sound MORSEQUIZ [--clicks N] [--idle-rounds N] [--idle-seconds S]
 #include "bench_stats.h"

@@ -13,5 +13,5 @@ fi
 cmake --build "$build" -j 2 --target morsequiz window_bench bare_window >/dev/null
 # The windows must come up on the rig's display, not offscreen.
 unset QT_QPA_PLATFORM
-exec "$root/tests/audio/pulse-rig.sh" --xvfb -- \
+exec "$root/tests/support/pulse-rig.sh" --xvfb -- \
     "$build/bench/window_bench" "$build/bin/morsequiz" "$build/bench/bare_window" "$@"

@@ -1,5 +1,5 @@
 // Start-up, memory and idle cost of the real program's window against a bare Qt window built
-// here, measured in the same run. Runs inside tests/audio/pulse-rig.sh --xvfb (see
+// here, measured in the same run. Runs inside tests/support/pulse-rig.sh --xvfb (see
 // window-bench.sh).
 //
 //   window_bench MORSEQUIZ BARE_WINDOW [--rounds N] [--idle-seconds S]

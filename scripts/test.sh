@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. The tests that need a
-# display or an audio server start private ones themselves (tests/audio/pulse-rig.sh).
+# display or an audio server start private ones themselves (tests/support/pulse-rig.sh).
 # Then the unit and window tests run once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail

@@ -30,7 +30,7 @@ std::uintmax_t sizeOf(const std::filesystem::path &file) {
 MonitorCapture::MonitorCapture(std::filesystem::path file) : file_(std::move(file)) {
     const char *monitor = std::getenv("PULSE_MONITOR");
     if (!monitor)
-        throw std::runtime_error("PULSE_MONITOR is not set: run under tests/audio/pulse-rig.sh");
+        throw std::runtime_error("PULSE_MONITOR is not set: run under tests/support/pulse-rig.sh");
     std::vector<std::string> args{"parecord", std::string("--device=") + monitor,
                                   "--file-format=wav", "--format=s16le",
                                   "--rate=" + std::to_string(kRate), "--channels=1",

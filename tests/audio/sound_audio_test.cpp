@@ -1,7 +1,7 @@
 // The real sound layer against a null sink of PulseAudio or PipeWire: what
 // comes out of the sink's monitor must be each recording whole, every time, a
 // new sound must end the old one, and the desktop must see whose sound it is.
-// Run under tests/audio/pulse-rig.sh.
+// Run under tests/support/pulse-rig.sh.
 #include "keyed_tone_checks.h"
 #include "monitor_capture.h"
 #include "morse/morse_audio.h"
@@ -69,7 +69,7 @@ std::chrono::milliseconds lasting(double seconds) {
 class SoundAudioTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(std::getenv("PULSE_SERVER")) << "run under tests/audio/pulse-rig.sh";
+        ASSERT_TRUE(std::getenv("PULSE_SERVER")) << "run under tests/support/pulse-rig.sh";
     }
 
     // Writes the fixtures, warms the player with them and waits for its
@@ -229,7 +229,7 @@ TEST_F(SoundAudioTest, FindsAServerThatCameUpLater) {
 // Runs the rig's --stop-server or --start-server.
 void rigServer(const char *what) {
     const char *rig = std::getenv("PULSE_RIG");
-    ASSERT_TRUE(rig) << "run under tests/audio/pulse-rig.sh";
+    ASSERT_TRUE(rig) << "run under tests/support/pulse-rig.sh";
     ASSERT_EQ(std::system((std::string(rig) + " " + what).c_str()), 0) << what;
 }
 

@@ -2,7 +2,7 @@
 # The real program as a user meets it: a real X display, a real audio server,
 # clicks and keystrokes at the controls' places, fields read back through the X
 # selection, and what the audio server actually played, captured and decoded.
-# Runs inside tests/audio/pulse-rig.sh --xvfb.
+# Runs inside tests/support/pulse-rig.sh --xvfb.
 #
 #   e2e.sh MORSEQUIZ WM_CLOSE CAPTURE_CHECK
 set -euo pipefail

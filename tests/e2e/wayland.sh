@@ -4,7 +4,7 @@
 # by the user, and Qt's Wayland plugin installed, which Qt would pick on its
 # own. The program must come up on XWayland at its designed size, play the
 # quiz, open and close its About box, and end with status 0 when closed.
-# Runs inside tests/audio/pulse-rig.sh (without --xvfb).
+# Runs inside tests/support/pulse-rig.sh (without --xvfb).
 #
 #   wayland.sh MORSEQUIZ WM_CLOSE CAPTURE_CHECK
 set -euo pipefail

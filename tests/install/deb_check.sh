@@ -4,7 +4,7 @@
 # unpacked program is started on a real X display (the X11 platform plugin, the
 # fonts and the icon engine are only loaded at run time), from another folder,
 # then again in a headless Wayland session, and what it has mapped is traced
-# back to packages. Runs inside tests/audio/pulse-rig.sh --xvfb; nothing is
+# back to packages. Runs inside tests/support/pulse-rig.sh --xvfb; nothing is
 # installed on this machine.
 #
 #   deb_check.sh BUILD_DIR BUILD_BIN

@@ -1,5 +1,5 @@
 // The quiz under long use and bad recordings, with the real sound layer
-// talking to a real audio server (run inside tests/audio/pulse-rig.sh).
+// talking to a real audio server (run inside tests/support/pulse-rig.sh).
 #include "application.h"
 #include "core/sign_draw.h"
 #include "core/sign_table.h"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs one command on a private virtual X display whose desktop announces the given
-# font resolution (the Xft.dpi resource, as desktops set it for their scaling), then
-# stops the display.
+# font resolution (the Xft.dpi resource, as desktops set it for their scaling; 96 by
+# default), then stops the display.
 #
 #   xvfb-rig.sh [--dpi N] -- COMMAND [ARGS...]
 #
-# COMMAND sees DISPLAY and QT_QPA_PLATFORM=xcb. Returns COMMAND's exit status, or
-# 125 when the display cannot be started.
+# COMMAND sees DISPLAY and no WAYLAND_DISPLAY, and a private XDG_RUNTIME_DIR unless
+# one is set already (another rig's, say). Returns COMMAND's exit status, or 125 when
+# the display cannot be started.
 set -euo pipefail
 
 usage() {
@@ -42,12 +43,15 @@ trap stop_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-export XDG_RUNTIME_DIR=$rig/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+if [[ -z ${XDG_RUNTIME_DIR-} ]]; then
+    export XDG_RUNTIME_DIR=$rig/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+unset WAYLAND_DISPLAY
 
 # -noreset: without it the server forgets the resources when xrdb disconnects.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1600x1200x24 -nolisten tcp -noreset \
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
     >"$rig/xvfb.log" 2>&1 &
 xvfb_pid=$!
 if ! read -r -t 10 -u "$display_fd" display_number; then
@@ -56,7 +60,7 @@ if ! read -r -t 10 -u "$display_fd" display_number; then
     exit 125
 fi
 exec {display_fd}<&-
-export DISPLAY=:$display_number QT_QPA_PLATFORM=xcb
+export DISPLAY=:$display_number
 
 echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
 [[ $(xrdb -query) == *"Xft.dpi:"*"$dpi"* ]] || { echo "xvfb-rig: Xft.dpi not set" >&2; exit 125; }

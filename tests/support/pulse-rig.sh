@@ -206,21 +206,10 @@ if [[ $server == pipewire ]]; then
 fi
 start_server || exit 125
 
-if ((want_xvfb)); then
-    command -v Xvfb >/dev/null || { echo "pulse-rig: Xvfb not installed" >&2; exit 125; }
-    exec {display_fd}<> <(:)
-    Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        >"$rig/xvfb.log" 2>&1 &
-    pids+=($!)
-    if ! read -r -t 10 -u "$display_fd" display_number; then
-        echo "pulse-rig: Xvfb did not start; its log follows" >&2
-        cat "$rig/xvfb.log" >&2 || true
-        exit 125
-    fi
-    exec {display_fd}<&-
-    export DISPLAY=:$display_number
-fi
+# The X display comes from the display rig, around the command only.
+display=()
+((want_xvfb)) && display=("$(dirname "$PULSE_RIG")/xvfb-rig.sh" --)
 
 status=0
-"$@" || status=$?
+"${display[@]}" "$@" || status=$?
 exit "$status"
