@@ -12,8 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A server that has gone away is asked again no more often than this.
-constexpr auto kReconnectInterval = 1s;
 // A play still waiting for its stream after this long would come too late to make sense.
 constexpr auto kStaleAfter = 1s;
 // The server keeps this much queued while a recording plays; it only bounds
@@ -59,7 +57,8 @@ void release(pa_operation *operation) {
 
 } // namespace
 
-PulseOutput::PulseOutput() {
+PulseOutput::PulseOutput(std::chrono::milliseconds reconnectInterval)
+    : reconnectInterval_(reconnectInterval) {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_)
         return;
@@ -134,7 +133,7 @@ bool PulseOutput::contextReady() {
 
 void PulseOutput::connect() {
     const Clock::time_point now = Clock::now();
-    if (lastConnect_ && now - *lastConnect_ < kReconnectInterval)
+    if (lastConnect_ && now - *lastConnect_ < reconnectInterval_)
         return;
     lastConnect_ = now;
     dropStream();

@@ -18,7 +18,10 @@ namespace sound {
 // Never starts a server; without one it stays silent and tries again later.
 class PulseOutput : public SoundOutput {
 public:
-    PulseOutput();
+    // A server that has gone away is asked again no more often than this.
+    static constexpr std::chrono::milliseconds kReconnectInterval{1000};
+
+    explicit PulseOutput(std::chrono::milliseconds reconnectInterval = kReconnectInterval);
     ~PulseOutput() override;
     PulseOutput(const PulseOutput &) = delete;
     PulseOutput &operator=(const PulseOutput &) = delete;
@@ -53,6 +56,7 @@ private:
     std::optional<SampleLayout> wanted_;
     std::optional<SampleLayout> streamLayout_;
     std::optional<Clock::time_point> lastConnect_;
+    const std::chrono::milliseconds reconnectInterval_;
 
     std::shared_ptr<const Recording> current_;
     Clock::time_point requestedAt_;

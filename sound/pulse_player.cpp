@@ -1,12 +1,10 @@
 #include "pulse_player.h"
 
-#include "pulse_output.h"
-
 namespace sound {
 
 PulsePlayer::PulsePlayer() : PulsePlayer(SoundLocator::standard()) {}
 
-PulsePlayer::PulsePlayer(SoundLocator locator)
-    : QueuedPlayer(std::move(locator), std::make_unique<PulseOutput>()) {}
+PulsePlayer::PulsePlayer(SoundLocator locator, std::chrono::milliseconds reconnectInterval)
+    : QueuedPlayer(std::move(locator), std::make_unique<PulseOutput>(reconnectInterval)) {}
 
 } // namespace sound

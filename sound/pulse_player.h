@@ -1,6 +1,9 @@
 #pragma once
 
+#include "pulse_output.h"
 #include "queued_player.h"
+
+#include <chrono>
 
 namespace sound {
 
@@ -9,7 +12,9 @@ namespace sound {
 class PulsePlayer : public QueuedPlayer {
 public:
     PulsePlayer();
-    explicit PulsePlayer(SoundLocator locator);
+    // A server that is not there is asked again no more often than reconnectInterval.
+    explicit PulsePlayer(SoundLocator locator, std::chrono::milliseconds reconnectInterval =
+                                                   PulseOutput::kReconnectInterval);
 };
 
 } // namespace sound
