@@ -2,6 +2,7 @@
 #include "core/sign_table.h"
 #include "odd_entries.h"
 #include "recording_player.h"
+#include "worked_run.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,6 @@ std::string code(int index) {
 }
 std::string wav(int index) {
     return std::string(quiz::signAt(index)->soundFile);
-}
-std::string upper(std::string s) {
-    for (char &c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 struct QuizTest : ::testing::Test {
@@ -68,44 +64,34 @@ TEST_F(QuizTest, OkBeforeStartIsWrongAndPlaysTheFirstDraw) {
     EXPECT_EQ(fields.entry, "");
 }
 
+// Where the sign with this code stands in the table.
+int indexOf(const std::string &signCode) {
+    for (int index = 1; index <= quiz::kSignCount; ++index)
+        if (code(index) == signCode)
+            return index;
+    return 0;
+}
+
 // The worked run after launch: Start, six answers, Start again, two answers.
 TEST_F(QuizTest, WorkedRunMatchesTheTableRowByRow) {
-    struct Row {
-        bool isStart;
-        std::string entry;
-        int judgedSign;
-        std::string verdict;
-        std::string score;
-        int playsNext;
-    };
-    const std::string wrong = quiz::kVerdictWrong;
-    const std::vector<Row> rows{
-        {true, "", 1, "", "", 1},
-        {false, code(1), 1, "ok", "1 -0", 1},
-        {false, " ", 1, "ok", "2 -0", 1},
-        {false, code(1), 1, "ok", "3 -0", 9},
-        {false, upper(code(9)), 9, wrong, "4 -1", 3},
-        {false, "", 3, wrong, "5 -2", 3},
-        {false, code(3) + " ", 3, wrong, "6 -3", 7},
-        {true, "", 1, wrong, "6 -3", 1},
-        {false, " ", 1, wrong, "1 -1", 4},
-        {false, code(4), 4, "ok", "2 -1", 2},
-    };
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row &row = rows[i];
-        SCOPED_TRACE("row " + std::to_string(i));
+    int current = 0;
+    for (const WorkedRunStep &step : workedRun()) {
+        SCOPED_TRACE((step.start ? "start, then " : "ok '" + step.entry + "', then ") + step.plays);
         player.played.clear();
-        if (row.isStart) {
+        if (step.start) {
             quiz.start();
         } else {
-            ASSERT_EQ(quiz.currentSign(), row.judgedSign);
-            ok(row.entry);
-            EXPECT_EQ(fields.result, row.verdict);
-            EXPECT_EQ(fields.score, row.score);
+            ASSERT_EQ(quiz.currentSign(), current);
+            ok(step.entry);
             EXPECT_EQ(fields.entry, "");
         }
-        EXPECT_EQ(player.played, std::vector<std::string>{wav(row.playsNext)});
-        EXPECT_EQ(quiz.currentSign(), row.playsNext);
+        if (!step.result.empty()) {
+            EXPECT_EQ(fields.result, step.result);
+            EXPECT_EQ(fields.score, step.score);
+        }
+        current = indexOf(step.plays);
+        EXPECT_EQ(player.played, std::vector<std::string>{step.plays + ".wav"});
+        EXPECT_EQ(quiz.currentSign(), current);
     }
 }
 

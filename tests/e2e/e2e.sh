@@ -80,28 +80,15 @@ require xdotool xclip parecord paplay
 
 wrong="Неверно"
 
-# 1. The worked run: Start, answers, Start again, answers.
+# 1. The worked run (tests/support/worked-run.txt): each press, the fields after it and
+# the recording that plays next.
 start_capture worked
 start_focused_app
 sleep 1.2 # nothing may play before a button is pressed
-click Button3
-wait_for q3xe
-# entry | verdict | score | sign that plays next
-rows=(
-    "q3xe|ok|1 -0|q3xe"
-    " |ok|2 -0|q3xe"
-    "q3xe|ok|3 -0|q3xj"
-    "Q3XJ|$wrong|4 -1|q3xi"
-    "|$wrong|5 -2|q3xi"
-    "q3xi |$wrong|6 -3|q3xg"
-    "START|$wrong|6 -3|q3xe"
-    " |$wrong|1 -1|q3xy"
-    "q3xy|ok|2 -1|q3xu"
-)
-played=(q3xe)
-for row in "${rows[@]}"; do
-    IFS='|' read -r entry verdict score next <<<"$row"
-    if [[ $entry == START ]]; then
+played=()
+while IFS='|' read -r press entry verdict score next; do
+    [[ -z $press || $press == \#* ]] && continue
+    if [[ $press == start ]]; then
         click Button3
     else
         type_entry "$entry"
@@ -109,8 +96,10 @@ for row in "${rows[@]}"; do
     fi
     played+=("$next")
     wait_for "$next"
-    expect_fields "$verdict" "$score" "after '$entry'"
-done
+    # Right after launch there is nothing to read back yet.
+    [[ -z $verdict ]] || expect_fields "$verdict" "$score" "after $press '$entry'"
+done <"$(dirname "$0")/../support/worked-run.txt"
+((${#played[@]} == 10)) || fail "the worked run has ${#played[@]} presses, not 10"
 stop_capture
 "${check[@]}" "$work/worked.wav" --silent-before 1.0 --expect "${played[*]}" ||
     fail "the worked run's capture does not match"

@@ -5,6 +5,7 @@
 #include "promised_density.h"
 #include "recording_player.h"
 #include "tsdiappform.h"
+#include "worked_run.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -131,40 +132,20 @@ private slots:
     }
 
     void workedRunThroughTheWidgets() {
-        const QString wrong = QString::fromUtf8("Неверно");
-        struct Step {
-            bool start;
-            QString entry;
-            QString verdict;
-            QString score;
-            const char *plays;
-        };
-        const Step steps[] = {
-            {true, "", "", "", "q3xe.wav"},
-            {false, "q3xe", "ok", "1 -0", "q3xe.wav"},
-            {false, " ", "ok", "2 -0", "q3xe.wav"},
-            {false, "q3xe", "ok", "3 -0", "q3xj.wav"},
-            {false, "Q3XJ", wrong, "4 -1", "q3xi.wav"},
-            {false, "", wrong, "5 -2", "q3xi.wav"},
-            {false, "q3xi ", wrong, "6 -3", "q3xg.wav"},
-            {true, "", wrong, "6 -3", "q3xe.wav"},
-            {false, " ", wrong, "1 -1", "q3xy.wav"},
-            {false, "q3xy", "ok", "2 -1", "q3xu.wav"},
-        };
-        for (const Step &step : steps) {
+        for (const WorkedRunStep &step : workedRun()) {
             player.played.clear();
             if (step.start) {
                 QTest::mouseClick(button("Button3"), Qt::LeftButton);
                 QCOMPARE(focused(), button("Button3"));
             } else {
-                typeAnswer(step.entry);
+                typeAnswer(QString::fromStdString(step.entry));
                 QTest::mouseClick(button("Button1"), Qt::LeftButton);
                 QCOMPARE(focused(), button("Button1"));
                 QCOMPARE(edit("Edit2")->text(), QString());
             }
-            QCOMPARE(edit("Edit3")->text(), step.verdict);
-            QCOMPARE(edit("Edit4")->text(), step.score);
-            QCOMPARE(player.played, std::vector<std::string>{step.plays});
+            QCOMPARE(edit("Edit3")->text(), QString::fromStdString(step.result));
+            QCOMPARE(edit("Edit4")->text(), QString::fromStdString(step.score));
+            QCOMPARE(player.played, std::vector<std::string>{step.plays + ".wav"});
         }
     }
 
