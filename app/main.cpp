@@ -1,11 +1,11 @@
-#include "application.h"
+#include "app/application.h"
+#include "app/display_scaling.h"
+#include "app/platform_choice.h"
+#include "app/startup_guard.h"
 #include "core/sign_table.h"
-#include "display_scaling.h"
-#include "platform_choice.h"
 #include "sound/pulse_player.h"
-#include "startup_guard.h"
-#include "taboutbox.h"
-#include "tsdiappform.h"
+#include "ui/taboutbox.h"
+#include "ui/tsdiappform.h"
 
 #include <string>
 #include <vector>

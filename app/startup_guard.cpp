@@ -1,4 +1,4 @@
-#include "startup_guard.h"
+#include "app/startup_guard.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "load_error.h"
+#include "sound/load_error.h"
 
 namespace sound {
 

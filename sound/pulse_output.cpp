@@ -1,6 +1,6 @@
-#include "pulse_output.h"
+#include "sound/pulse_output.h"
 
-#include "pulse_loop_guard.h"
+#include "sound/pulse_loop_guard.h"
 
 #include <pulse/pulseaudio.h>
 

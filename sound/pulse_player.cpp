@@ -1,4 +1,4 @@
-#include "pulse_player.h"
+#include "sound/pulse_player.h"
 
 namespace sound {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pulse_output.h"
-#include "queued_player.h"
+#include "sound/pulse_output.h"
+#include "sound/queued_player.h"
 
 #include <chrono>
 

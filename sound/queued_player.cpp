@@ -1,4 +1,4 @@
-#include "queued_player.h"
+#include "sound/queued_player.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/sound_port.h"
-#include "recording_cache.h"
-#include "sound_locator.h"
-#include "sound_output.h"
+#include "sound/recording_cache.h"
+#include "sound/sound_locator.h"
+#include "sound/sound_output.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "recording.h"
+#include "sound/recording.h"
 
 namespace sound {
 

@@ -1,4 +1,4 @@
-#include "recording_cache.h"
+#include "sound/recording_cache.h"
 
 #include <algorithm>
 

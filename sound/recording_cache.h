@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_file.h"
+#include "sound/sound_file.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wav_reader.h"
+#include "sound/wav_reader.h"
 
 #include <cstdint>
 #include <filesystem>

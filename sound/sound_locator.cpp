@@ -1,4 +1,4 @@
-#include "sound_locator.h"
+#include "sound/sound_locator.h"
 
 #include <system_error>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording.h"
+#include "sound/recording.h"
 
 #include <memory>
 

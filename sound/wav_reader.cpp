@@ -1,4 +1,4 @@
-#include "wav_reader.h"
+#include "sound/wav_reader.h"
 
 #include <sndfile.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "load_error.h"
-#include "recording.h"
+#include "sound/load_error.h"
+#include "sound/recording.h"
 
 #include <cstddef>
 #include <optional>

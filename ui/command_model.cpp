@@ -1,6 +1,6 @@
-#include "command_model.h"
+#include "ui/command_model.h"
 
-#include "edit_action.h"
+#include "ui/edit_action.h"
 
 #include <QAction>
 #include <QActionGroup>

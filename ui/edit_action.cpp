@@ -1,4 +1,4 @@
-#include "edit_action.h"
+#include "ui/edit_action.h"
 
 #include <QAction>
 #include <QApplication>

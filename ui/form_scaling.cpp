@@ -1,4 +1,4 @@
-#include "form_scaling.h"
+#include "ui/form_scaling.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "hint_under_pointer.h"
+#include "ui/hint_under_pointer.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "line_edit_quiz_fields.h"
+#include "ui/line_edit_quiz_fields.h"
 
 #include <QLineEdit>
 

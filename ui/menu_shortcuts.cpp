@@ -1,6 +1,6 @@
-#include "menu_shortcuts.h"
+#include "ui/menu_shortcuts.h"
 
-#include "command_model.h"
+#include "ui/command_model.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "spoken_notice.h"
+#include "ui/spoken_notice.h"
 
 #include <QAccessibleWidget>
 

@@ -1,9 +1,9 @@
-#include "taboutbox.h"
+#include "ui/taboutbox.h"
 
-#include "form_scaling.h"
+#include "ui/form_scaling.h"
+#include "ui/window_close_key.h"
+#include "ui/window_font.h"
 #include "ui_aboutbox.h"
-#include "window_close_key.h"
-#include "window_font.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form_scaling.h"
+#include "ui/form_scaling.h"
 
 #include <QDialog>
 #include <QPointer>

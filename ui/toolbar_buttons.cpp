@@ -1,4 +1,4 @@
-#include "toolbar_buttons.h"
+#include "ui/toolbar_buttons.h"
 
 #include <QAction>
 #include <QLayout>

@@ -1,16 +1,16 @@
-#include "tsdiappform.h"
+#include "ui/tsdiappform.h"
 
-#include "command_model.h"
-#include "edit_action.h"
-#include "file_dialog.h"
-#include "form_scaling.h"
-#include "hint_under_pointer.h"
-#include "menu_shortcuts.h"
-#include "menu_style.h"
-#include "toolbar_buttons.h"
+#include "ui/command_model.h"
+#include "ui/edit_action.h"
+#include "ui/file_dialog.h"
+#include "ui/form_scaling.h"
+#include "ui/hint_under_pointer.h"
+#include "ui/menu_shortcuts.h"
+#include "ui/menu_style.h"
+#include "ui/toolbar_buttons.h"
+#include "ui/window_close_key.h"
+#include "ui/window_font.h"
 #include "ui_sdimain.h"
-#include "window_close_key.h"
-#include "window_font.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/quiz.h"
-#include "file_dialog.h"
-#include "form_scaling.h"
-#include "line_edit_quiz_fields.h"
-#include "spoken_notice.h"
+#include "ui/file_dialog.h"
+#include "ui/form_scaling.h"
+#include "ui/line_edit_quiz_fields.h"
+#include "ui/spoken_notice.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "monitor_capture.h"
 #include "morse/morse_audio.h"
 #include "morse/wav_io.h"
-#include "pulse_player.h"
+#include "sound/pulse_player.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 constexpr double kLengthTolerance = 0.005;
 constexpr double kMaxDropout = 0.002;
-// PipeWire drops a few milliseconds now and then (see kServerCycle), to paplay
+// PipeWire drops a few milliseconds now and then (see kServerEdgeShift), to paplay
 // as much as to us; the end-to-end test's paplay runs tell its share from ours.
 bool serverDropsSound() {
     const char *server = std::getenv("PULSE_RIG_SERVER");
@@ -34,13 +34,13 @@ bool serverDropsSound() {
 
 // Empty when the heard segments key the plan, each element at its length and
 // with no sound missing inside it; otherwise what is wrong. Where the server
-// drops sound by itself, only the keying is judged, give or take a cycle.
+// drops sound by itself, only the keying is judged, give or take what its drops shift.
 std::string keyingFaults(const std::vector<float> &heard,
                          const std::vector<toneanalysis::Segment> &segments,
                          const std::vector<morse::KeyDown> &plan, double riseMs) {
     if (serverDropsSound())
         return compareToPlan(foldDropouts(segments).segments, plan,
-                             kLengthTolerance + kServerCycle);
+                             kLengthTolerance + kServerEdgeShift);
     return compareToPlan(segments, plan, kLengthTolerance) +
            checkNoDropouts(heard, MonitorCapture::kRate, segments, riseMs / 1000, kMaxDropout);
 }

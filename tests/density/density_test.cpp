@@ -2,14 +2,14 @@
 // (Xft.dpi), measured in device pixels: what the user's screen really shows.
 // The density the X server was set up with comes in MORSEQUIZ_TEST_DPI.
 
-#include "application.h"
-#include "display_scaling.h"
+#include "app/application.h"
+#include "app/display_scaling.h"
 #include "form_places.h"
 #include "named_child.h"
 #include "promised_density.h"
 #include "recording_player.h"
-#include "taboutbox.h"
-#include "tsdiappform.h"
+#include "ui/taboutbox.h"
+#include "ui/tsdiappform.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -8,7 +8,7 @@
 //   capture_check --list-quiz-run N
 //
 // --server-drops-sound: the audio server drops a few milliseconds by itself now
-// and then (see kServerCycle); such gaps are left aside. --paplay-between: after
+// and then (see kServerEdgeShift); such gaps are left aside. --paplay-between: after
 // each expected recording the capture holds the same file played by paplay,
 // and the gaps are counted against paplay's (see judgeAgainstPaplay). --list-quiz-run prints the
 // codes that Start and then N-1 presses of OK play after launch, and checks nothing.
@@ -107,8 +107,8 @@ bool heardWhole(const std::string &what, const Segments &heard, const std::strin
                 const Options &options) {
     const std::string read = toneanalysis::decodeMorse(heard, timing);
     std::string faults = read == text ? "" : "reads '" + read + "', should read '" + text + "'; ";
-    // A cycle the server dropped moves an edge by that much.
-    const double tolerance = options.serverDropsSound ? kTolerance + kServerCycle : kTolerance;
+    // Cycles the server dropped move an edge by as much.
+    const double tolerance = options.serverDropsSound ? kTolerance + kServerEdgeShift : kTolerance;
     faults += compareToPlan(heard, morse::keyingPlan(text, timing), tolerance);
     if (!options.serverDropsSound)
         faults += checkNoDropouts(samples, rate, heard, options.riseMs / 1000, kMaxDropout);
@@ -119,14 +119,14 @@ bool heardWhole(const std::string &what, const Segments &heard, const std::strin
 
 // Where the server drops a few milliseconds by itself, now and then and to every client alike
 // (PipeWire here does), each recording is judged after joining the pieces of elements that such
-// gaps split, and its lengths give or take one cycle of the server's graph: it must still be
-// heard whole, its first element included. The gaps themselves are
-// counted, for the program and for paplay playing the same files between its plays: a fault of
-// the program would add gaps to many of its recordings, while the server's fall on both alike,
-// since the two alternate. More than twice paplay's count and two more fails.
+// gaps split, its edges given the few cycles of the server's graph a drop may shift them by: it
+// must still be heard whole, its first element included. The gaps themselves are counted, for
+// the program and for paplay playing the same files between its plays: a fault of the program
+// would add gaps to many of its recordings, while the server's fall on both alike, since the two
+// alternate. More than twice paplay's count and two more fails.
 bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<int> &gapsIn,
-                        const std::vector<float> &samples, int rate,
-                        const morse::Timing &timing, const Options &options) {
+                        const std::vector<float> &samples, int rate, const morse::Timing &timing,
+                        const Options &options) {
     if (heard.size() != 2 * options.expect.size()) {
         std::printf("  %zu recordings heard, %zu expected with paplay's between\n", heard.size(),
                     2 * options.expect.size());

@@ -1,13 +1,13 @@
 // The quiz under long use and bad recordings, with the real sound layer
 // talking to a real audio server (run inside tests/support/pulse-rig.sh).
-#include "application.h"
+#include "app/application.h"
 #include "core/sign_draw.h"
 #include "core/sign_table.h"
 #include "named_child.h"
 #include "odd_entries.h"
 #include "sound/pulse_player.h"
 #include "temp_dir.h"
-#include "tsdiappform.h"
+#include "ui/tsdiappform.h"
 #include "wav_bytes.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "pulse_player.h"
+#include "sound/pulse_player.h"
 #include "temp_dir.h"
 #include "wav_bytes.h"
 

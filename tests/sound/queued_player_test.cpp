@@ -1,5 +1,5 @@
 #include "fake_output.h"
-#include "queued_player.h"
+#include "sound/queued_player.h"
 #include "temp_dir.h"
 #include "wav_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "recording_cache.h"
+#include "sound/recording_cache.h"
 #include "temp_dir.h"
 #include "wav_bytes.h"
 

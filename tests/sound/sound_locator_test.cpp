@@ -1,4 +1,4 @@
-#include "sound_locator.h"
+#include "sound/sound_locator.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "sound/wav_reader.h"
 #include "wav_bytes.h"
-#include "wav_reader.h"
 
 #include <gtest/gtest.h>
 

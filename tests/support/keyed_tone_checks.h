@@ -29,6 +29,10 @@ double toneLevel(const std::vector<float> &samples, int rate, double hz, double 
 // missing. An element is then heard as two pieces with a short silence between, or one of its
 // edges moves by a cycle.
 inline constexpr double kServerCycle = 256.0 / 48000;
+// How far such drops may move an element's edge: runs of two cycles were seen where a drop
+// met an element's start. The same sounds are judged strictly on PulseAudio, so what the
+// program itself gets wrong is caught there.
+inline constexpr double kServerEdgeShift = 3 * kServerCycle;
 // Longer than the server's gaps, far shorter than any gap of the keying.
 inline constexpr double kServerDropout = 0.015;
 

@@ -1,10 +1,10 @@
-#include "application.h"
+#include "app/application.h"
 #include "form_places.h"
 #include "named_child.h"
 #include "promised_density.h"
 #include "recording_player.h"
-#include "taboutbox.h"
-#include "tsdiappform.h"
+#include "ui/taboutbox.h"
+#include "ui/tsdiappform.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "recording_player.h"
-#include "tsdiappform.h"
+#include "ui/tsdiappform.h"
 
 #include <QAccessible>
 #include <QApplication>

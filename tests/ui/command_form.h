@@ -2,7 +2,7 @@
 
 #include "named_child.h"
 #include "recording_player.h"
-#include "tsdiappform.h"
+#include "ui/tsdiappform.h"
 
 #include <QApplication>
 #include <QTest>

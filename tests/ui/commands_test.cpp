@@ -1,5 +1,5 @@
 #include "command_form.h"
-#include "command_model.h"
+#include "ui/command_model.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,10 +1,10 @@
-#include "application.h"
+#include "app/application.h"
 #include "form_places.h"
 #include "named_child.h"
 #include "odd_entries.h"
 #include "promised_density.h"
 #include "recording_player.h"
-#include "tsdiappform.h"
+#include "ui/tsdiappform.h"
 #include "worked_run.h"
 
 #include <QLabel>
