@@ -1,3 +1,4 @@
+#include "named_child.h"
 #include "recording_player.h"
 #include "ui/tsdiappform.h"
 
@@ -53,10 +54,7 @@ private:
     std::unique_ptr<TSDIAppForm> form;
 
     template <typename T> T *control(const QString &name) {
-        T *widget = form->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
+        return namedChild<T>(form.get(), name.toLatin1().constData());
     }
 
 private slots:
