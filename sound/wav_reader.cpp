@@ -41,7 +41,8 @@ sf_count_t memorySeek(sf_count_t offset, int whence, void *user) {
 sf_count_t memoryRead(void *into, sf_count_t count, void *user) {
     MemoryFile &file = memory(user);
     const sf_count_t n = std::clamp<sf_count_t>(count, 0, file.size() - file.at);
-    std::memcpy(into, file.bytes.data() + file.at, static_cast<std::size_t>(n));
+    if (n > 0) // an empty file has no data to copy from, not even a valid pointer
+        std::memcpy(into, file.bytes.data() + file.at, static_cast<std::size_t>(n));
     file.at += n;
     return n;
 }
