@@ -1,11 +1,12 @@
 // Click-to-sound: from a synthetic click on OK to the recording's first sound as the audio server
 // played it, against paplay of the same file started at a known moment, both on one clock; then
-// the first sound after an idle spell against the warm median. Runs inside
-// tests/support/pulse-rig.sh --xvfb (see click-to-sound.sh).
+// the first sound after an idle spell against the warm median, and with --load the same clicks
+// with every core kept busy. Runs inside tests/support/pulse-rig.sh --xvfb (see click-to-sound.sh).
 //
-//   click_to_sound MORSEQUIZ [--clicks N] [--idle-rounds N] [--idle-seconds S]
+//   click_to_sound MORSEQUIZ [--clicks N] [--idle-rounds N] [--idle-seconds S] [--load]
 #include "bench_stats.h"
 #include "command_line.h"
+#include "cpu_load.h"
 #include "heard_onset.h"
 #include "quiz_controls.h"
 #include "quiz_plays.h"
@@ -30,6 +31,7 @@ struct Options {
     int clicks = 50;
     int idleRounds = 5;
     double idleSeconds = 10;
+    bool load = false;
 };
 
 Options parse(int argc, char **argv) {
@@ -42,6 +44,8 @@ Options parse(int argc, char **argv) {
             options.idleRounds = int(bench::numberAfter(argc, argv, i, 0, 100));
         else if (arg == "--idle-seconds")
             options.idleSeconds = bench::numberAfter(argc, argv, i, 0, 600);
+        else if (arg == "--load")
+            options.load = true;
         else if (options.program.empty() && arg.rfind("--", 0) != 0)
             options.program = arg;
         else
@@ -52,7 +56,7 @@ Options parse(int argc, char **argv) {
     return options;
 }
 
-enum class Kind { WarmUp, Click, Paplay, IdleClick, IdlePaplay };
+enum class Kind { WarmUp, Click, Paplay, IdleClick, IdlePaplay, LoadedClick, LoadedPaplay };
 
 struct Event {
     Kind kind;
@@ -72,12 +76,13 @@ double ms(double seconds) {
 
 class Session {
 public:
-    Session(const Options &options, const char *monitor)
-        : options_(options), recorder_(monitor),
+    Session(const Options &options, const char *monitor, bench::MonitorRecorder::Placing placing)
+        : options_(options), recorder_(monitor, placing),
           timing_(morse::timingFor(MORSEQUIZ_WPM, MORSEQUIZ_FARNSWORTH_WPM)) {}
 
     void run() {
-        const auto signs = bench::signsPlayedByOk(1 + options_.clicks + options_.idleRounds);
+        const auto signs = bench::signsPlayedByOk(1 + options_.clicks + options_.idleRounds +
+                                                  (options_.load ? options_.clicks : 0));
         bench::LaunchedWindow quiz =
             bench::launchWindow(display_, {options_.program}, bench::kQuizTitle);
         const bench::Point ok = bench::okButton(display_.geometry(quiz.shown.id));
@@ -88,11 +93,7 @@ public:
         // The first of each warms caches on both sides; it is shown but not counted.
         clickOk(Kind::WarmUp, *sign);
         paplay(Kind::WarmUp, *sign++);
-        // Alternating, so that a busy moment on the machine hits both alike.
-        for (int i = 0; i < options_.clicks; ++i) {
-            clickOk(Kind::Click, *sign);
-            paplay(Kind::Paplay, *sign++);
-        }
+        sign = alternate(Kind::Click, Kind::Paplay, sign);
         // paplay after the same idle spell tells the program's share of a slow start from the
         // machine's and the server's.
         for (int i = 0; i < options_.idleRounds; ++i) {
@@ -101,12 +102,30 @@ public:
             std::this_thread::sleep_for(seconds(options_.idleSeconds));
             paplay(Kind::IdlePaplay, *sign++);
         }
+        if (options_.load) {
+            // Well past the series' end, should the benchmark be killed without a word.
+            const bench::CpuLoad load(kCores, std::chrono::seconds(60 + 5 * options_.clicks));
+            std::this_thread::sleep_for(1s);
+            alternate(Kind::LoadedClick, Kind::LoadedPaplay, sign);
+        }
         quiz.process->stop();
         judge();
         report();
     }
 
 private:
+    // Both cores of the machine this was written for.
+    static constexpr int kCores = 2;
+
+    // Alternating, so that a busy moment on the machine hits both alike.
+    template <typename Sign> Sign alternate(Kind click, Kind baseline, Sign sign) {
+        for (int i = 0; i < options_.clicks; ++i) {
+            clickOk(click, *sign);
+            paplay(baseline, *sign++);
+        }
+        return sign;
+    }
+
     const bench::ReferenceRecording &reference(const quiz::Sign &sign) {
         const std::string file(sign.soundFile);
         auto it = references_.find(file);
@@ -173,8 +192,13 @@ private:
     }
 
     void listFaults() const {
-        static const char *const names[] = {"warm-up", "click", "paplay", "click after idle",
-                                            "paplay after idle"};
+        static const char *const names[] = {"warm-up",
+                                            "click",
+                                            "paplay",
+                                            "click after idle",
+                                            "paplay after idle",
+                                            "click under load",
+                                            "paplay under load"};
         int number = 0;
         for (const Event &event : events_) {
             ++number;
@@ -184,16 +208,56 @@ private:
         }
     }
 
-    void report() {
-        const Summary clicks = summarise(Kind::Click);
-        const Summary baseline = summarise(Kind::Paplay);
-        const Summary idle = summarise(Kind::IdleClick);
+    void reportClock() {
         const auto clock = recorder_.clockQuality();
-        std::printf("capture clock: the server's time of each sample; its reports lie within "
-                    "%.2f ms (half) and %.2f ms (95%%) of one line, samples %.0f ppm fast; data "
-                    "reached the capture %.1f ms before its time\n",
-                    ms(clock.medianResidual), ms(clock.residual95), clock.partsPerMillionFast,
-                    ms(clock.arrivalLead));
+        if (clock.placing == bench::MonitorRecorder::Placing::Arrivals)
+            std::printf("capture clock: each piece's arrival; the earliest arrival of each 50 ms "
+                        "lies within %.2f ms (half) and %.2f ms (95%%) of its line; the capture "
+                        "lost %d times, %.1f ms in all\n",
+                        ms(clock.medianResidual), ms(clock.residual95), clock.lostCycles,
+                        ms(clock.lostSeconds));
+        else
+            std::printf("capture clock: the server's time of each sample; its reports lie within "
+                        "%.2f ms (half) and %.2f ms (95%%) of one line, samples %.0f ppm fast; "
+                        "data reached the capture %.1f ms before its time\n",
+                        ms(clock.medianResidual), ms(clock.residual95), clock.partsPerMillionFast,
+                        ms(clock.arrivalLead));
+    }
+
+    struct Series {
+        Summary clicks, baseline;
+        double clickMedian = 0, clickP95 = 0, paplayMedian = 0, paplayP95 = 0;
+    };
+
+    // Prints the clicks' and paplay's medians and 95th percentiles under the given heading.
+    Series reportSeries(Kind click, Kind paplay, const char *label) const {
+        Series series{summarise(click), summarise(paplay)};
+        if (series.clicks.latencies.empty() || series.baseline.latencies.empty())
+            throw std::runtime_error(std::string("no click or no paplay was heard") + label);
+        series.clickMedian = bench::median(series.clicks.latencies);
+        series.clickP95 = bench::percentile(series.clicks.latencies, 0.95);
+        series.paplayMedian = bench::median(series.baseline.latencies);
+        series.paplayP95 = bench::percentile(series.baseline.latencies, 0.95);
+        std::printf("click-to-sound%s, %zu of %d clicks heard:  median %.1f ms, 95th percentile "
+                    "%.1f ms\n",
+                    label, series.clicks.latencies.size(), options_.clicks, ms(series.clickMedian),
+                    ms(series.clickP95));
+        std::printf("paplay baseline%s, %zu of %d heard:       median %.1f ms, 95th percentile "
+                    "%.1f ms\n",
+                    label, series.baseline.latencies.size(), options_.clicks,
+                    ms(series.paplayMedian), ms(series.paplayP95));
+        return series;
+    }
+
+    void reportFaults(const Series &series, const char *label) const {
+        std::printf("recordings with a fault%s: %d of %d clicks (first element short by %.1f ms "
+                    "at most), %d of %d paplay starts (%.1f ms)\n",
+                    label, series.clicks.faulty, options_.clicks, ms(series.clicks.worstShortfall),
+                    series.baseline.faulty, options_.clicks, ms(series.baseline.worstShortfall));
+    }
+
+    void report() {
+        reportClock();
         for (const Event &event : events_) {
             if (event.kind == Kind::WarmUp && event.heard.latency)
                 std::printf("warm-up %s (not counted): %.1f ms\n",
@@ -201,28 +265,27 @@ private:
                             ms(*event.heard.latency));
         }
         listFaults();
-        if (clicks.latencies.empty() || baseline.latencies.empty())
-            throw std::runtime_error("no click or no paplay was heard");
-
-        const double clickMedian = bench::median(clicks.latencies);
-        const double clickP95 = bench::percentile(clicks.latencies, 0.95);
-        const double paplayMedian = bench::median(baseline.latencies);
-        const double paplayP95 = bench::percentile(baseline.latencies, 0.95);
-        std::printf("click-to-sound, %zu of %d clicks heard:  median %.1f ms, 95th percentile "
-                    "%.1f ms\n",
-                    clicks.latencies.size(), options_.clicks, ms(clickMedian), ms(clickP95));
-        std::printf("paplay baseline, %zu of %d heard:       median %.1f ms, 95th percentile "
-                    "%.1f ms\n",
-                    baseline.latencies.size(), options_.clicks, ms(paplayMedian), ms(paplayP95));
-        const double ratio = clickMedian / paplayMedian;
+        const Series idle = reportSeries(Kind::Click, Kind::Paplay, "");
+        const double ratio = idle.clickMedian / idle.paplayMedian;
         std::printf("ratio click / paplay: median %.2f (target <= 1.2: %s), 95th percentile %.2f\n",
-                    ratio, ratio <= 1.2 ? "met" : "missed", clickP95 / paplayP95);
-        std::printf("recordings with a fault: %d of %d clicks (first element short by %.1f ms at "
-                    "most), %d of %d paplay starts (%.1f ms)\n",
-                    clicks.faulty, options_.clicks, ms(clicks.worstShortfall), baseline.faulty,
-                    options_.clicks, ms(baseline.worstShortfall));
+                    ratio, ratio <= 1.2 ? "met" : "missed", idle.clickP95 / idle.paplayP95);
+        reportFaults(idle, "");
         if (options_.idleRounds > 0)
-            reportIdle(clickMedian, paplayMedian);
+            reportIdle(idle.clickMedian, idle.paplayMedian);
+        if (options_.load)
+            reportLoad(idle);
+    }
+
+    void reportLoad(const Series &idle) const {
+        const Series loaded = reportSeries(Kind::LoadedClick, Kind::LoadedPaplay, " under load");
+        const double ratio = loaded.clickP95 / idle.clickMedian;
+        std::printf("under load / idle: click p95 %.2f of the idle median (target <= 1.5: %s), "
+                    "median %.2f; paplay median %.2f of its idle median\n",
+                    ratio, ratio <= 1.5 ? "met" : "missed", loaded.clickMedian / idle.clickMedian,
+                    loaded.paplayMedian / idle.paplayMedian);
+        reportFaults(loaded, " under load");
+        std::printf("no recording clipped, cut or broken under load: %s\n",
+                    loaded.clicks.faulty == 0 ? "met" : "missed");
     }
 
     void reportIdle(double clickMedian, double paplayMedian) const {
@@ -264,7 +327,12 @@ private:
 int main(int argc, char **argv) {
     return bench::runBenchmark("click_to_sound", [&] {
         const Options options = parse(argc, argv);
-        Session session(options, bench::rigMonitor());
+        // PipeWire's capture loses a cycle now and then, so no one line fits its reports.
+        const char *server = std::getenv("PULSE_RIG_SERVER");
+        const auto placing = server && std::string(server) == "pipewire"
+                                 ? bench::MonitorRecorder::Placing::Arrivals
+                                 : bench::MonitorRecorder::Placing::ServerReports;
+        Session session(options, bench::rigMonitor(), placing);
         session.run();
     });
 }

@@ -75,6 +75,11 @@ HeardOnset judgeOnset(MonitorRecorder &recorder, Clock::time_point askedAt,
                  !fault.empty())
             heard.faults.push_back(std::move(fault));
     }
+    // A fault where the capture itself lost a cycle is the measurement's; say so.
+    if (const double lost = recorder.lostBetween(begin, begin + seconds(span)); lost > 0)
+        for (std::string &fault : heard.faults)
+            fault += " (the capture lost " + std::to_string(int(std::lround(lost * 1000))) +
+                     " ms inside)";
     return heard;
 }
 

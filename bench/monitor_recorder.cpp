@@ -28,7 +28,7 @@ bool silent(std::int16_t sample) {
 
 } // namespace
 
-MonitorRecorder::MonitorRecorder(const std::string &source) {
+MonitorRecorder::MonitorRecorder(const std::string &source, Placing placing) : placing_(placing) {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
         if (loop_)
@@ -126,23 +126,47 @@ void MonitorRecorder::onRead(pa_stream *stream, std::size_t, void *self) {
     }
     const Clock::time_point now = Clock::now();
     recorder->arrivals_.push_back({now, samples.size()});
+    recorder->arrivalClock_.addArrival(now, samples.size());
     pa_usec_t capturedNow = 0;
     if (pa_stream_get_time(stream, &capturedNow) == 0 && capturedNow > 0)
         recorder->clock_.addReport(now, double(capturedNow) / 1e6);
 }
 
+bool MonitorRecorder::canPlace() const {
+    return placing_ == Placing::Arrivals ? arrivalClock_.hasArrivals() : clock_.hasReports();
+}
+
+Clock::time_point MonitorRecorder::timeOf(std::size_t index) const {
+    return placing_ == Placing::Arrivals ? arrivalClock_.timeOf(double(index))
+                                         : clock_.timeOf(double(index));
+}
+
 std::size_t MonitorRecorder::indexAt(Clock::time_point when) const {
-    const double index = clock_.indexAt(when);
+    const double index =
+        placing_ == Placing::Arrivals ? arrivalClock_.indexAt(when) : clock_.indexAt(when);
     return index <= 0 ? 0 : static_cast<std::size_t>(std::llround(index));
+}
+
+double MonitorRecorder::lostBetween(Clock::time_point from, Clock::time_point to) {
+    sound::PulseLoopGuard lock(loop_);
+    if (placing_ != Placing::Arrivals || !arrivalClock_.hasArrivals())
+        return 0;
+    return arrivalClock_.lostBetween(double(indexAt(from)), double(indexAt(to)));
 }
 
 void MonitorRecorder::fitClock() {
     sound::PulseLoopGuard lock(loop_);
-    clock_.fit();
+    if (placing_ == Placing::ServerReports)
+        clock_.fit();
 }
 
 MonitorRecorder::ClockQuality MonitorRecorder::clockQuality() {
     sound::PulseLoopGuard lock(loop_);
+    if (placing_ == Placing::Arrivals) {
+        const ArrivalClock::Quality quality = arrivalClock_.quality();
+        return {placing_, quality.medianResidual, quality.residual95, 0,
+                0,        quality.steps,          quality.stepSeconds};
+    }
     std::vector<double> leads;
     for (const Arrival &arrival : arrivals_) {
         if (arrival.samples > 0)
@@ -151,7 +175,7 @@ MonitorRecorder::ClockQuality MonitorRecorder::clockQuality() {
                                 .count());
     }
     std::nth_element(leads.begin(), leads.begin() + long(leads.size() / 2), leads.end());
-    return {clock_.residual(0.5), clock_.residual(0.95), clock_.partsPerMillionFast(),
+    return {placing_, clock_.residual(0.5), clock_.residual(0.95), clock_.partsPerMillionFast(),
             leads.empty() ? 0 : leads[leads.size() / 2]};
 }
 
@@ -161,12 +185,12 @@ std::optional<Clock::time_point> MonitorRecorder::waitForSound(Clock::time_point
     for (;;) {
         {
             sound::PulseLoopGuard lock(loop_);
-            if (clock_.hasReports()) {
+            if (canPlace()) {
                 if (!next)
                     next = indexAt(from);
                 for (; *next < samples_.size(); ++*next) {
                     if (!silent(samples_[*next]))
-                        return clock_.timeOf(double(*next));
+                        return timeOf(*next);
                 }
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arrival_clock.h"
 #include "child_process.h"
 #include "sample_clock.h"
 
@@ -18,15 +19,18 @@ namespace bench {
 // Records an audio server's source (the rig's null-sink monitor) into memory and puts every
 // sample on the steady clock: the moment the server's clock says it was played. With every
 // piece of data comes the server's word on which sample is being captured now
-// (pa_stream_get_time, interpolated between timing updates); see SampleClock.
+// (pa_stream_get_time, interpolated between timing updates); see SampleClock. On a server whose
+// capture loses cycles, the pieces' arrivals place the samples instead; see ArrivalClock.
 class MonitorRecorder {
 public:
+    enum class Placing { ServerReports, Arrivals };
+
     static constexpr int kRate = 44100;
     // Below this, in full scale 1.0, a sample counts as silence.
     static constexpr float kSilence = 0.01f;
 
     // Throws std::runtime_error when the server or the source cannot be reached.
-    explicit MonitorRecorder(const std::string &source);
+    explicit MonitorRecorder(const std::string &source, Placing placing = Placing::ServerReports);
     ~MonitorRecorder();
     MonitorRecorder(const MonitorRecorder &) = delete;
     MonitorRecorder &operator=(const MonitorRecorder &) = delete;
@@ -39,14 +43,19 @@ public:
 
     // The samples heard between the two moments, full scale 1.0.
     std::vector<float> heardBetween(Clock::time_point from, Clock::time_point to);
+    // How many seconds of the capture were lost between the two moments (placed by arrivals).
+    double lostBetween(Clock::time_point from, Clock::time_point to);
     // Puts the samples on the line through all the server's reports so far; until then the
     // newest report alone places them, good to a few milliseconds.
     void fitClock();
     struct ClockQuality {
+        Placing placing;
         double medianResidual = 0; // seconds
         double residual95 = 0;     // seconds
         double partsPerMillionFast = 0;
         double arrivalLead = 0; // seconds: how much sooner than its moment data came, median
+        int lostCycles = 0;     // placed by arrivals: the steps and their sum
+        double lostSeconds = 0;
     };
     ClockQuality clockQuality();
 
@@ -55,6 +64,8 @@ private:
     // With the loop locked; false when the server or the source cannot be had.
     bool connectContext();
     bool startRecording(const std::string &source);
+    bool canPlace() const;
+    Clock::time_point timeOf(std::size_t index) const;
     std::size_t indexAt(Clock::time_point when) const;
 
     static void onContextState(pa_context *context, void *self);
@@ -67,7 +78,9 @@ private:
 
     // Below: loop thread, or others holding the loop's lock.
     std::vector<std::int16_t> samples_;
+    const Placing placing_;
     SampleClock clock_{kRate};
+    ArrivalClock arrivalClock_{kRate};
     struct Arrival {
         Clock::time_point at;
         std::size_t samples; // in the capture after it

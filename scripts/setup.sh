@@ -25,6 +25,8 @@ packages=(
     # benchmarks (built with the project): sox for bench/render-bench.sh, XTEST clicks and
     # DAMAGE drawing events for the window benchmarks
     sox libxcb-xtest0-dev libxcb-damage0-dev
+    # bench/click-to-sound.sh --load keeps the cores busy with it
+    stress-ng
 )
 
 missing=()
