@@ -64,7 +64,8 @@ double ArrivalClock::indexAt(Clock::time_point when) const {
 }
 
 double ArrivalClock::lostBetween(double firstIndex, double lastIndex) const {
-    return offsetAtIndex(lastIndex) - offsetAtIndex(firstIndex);
+    const double lost = offsetAtIndex(lastIndex) - offsetAtIndex(firstIndex);
+    return lost >= kStep ? lost : 0;
 }
 
 ArrivalClock::Quality ArrivalClock::quality() const {

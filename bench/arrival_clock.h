@@ -25,7 +25,7 @@ public:
     Clock::time_point timeOf(double sampleIndex) const;
     double indexAt(Clock::time_point when) const;
     // How far the sample count fell behind the clock between the two samples, in seconds: the
-    // cycles the capture missed in between.
+    // cycles the capture missed in between (0 when less than a cycle: jitter).
     double lostBetween(double firstIndex, double lastIndex) const;
 
     struct Quality {

@@ -173,6 +173,7 @@ private:
     struct Summary {
         std::vector<double> latencies; // seconds
         int faulty = 0;
+        int unjudged = 0; // a fault where the capture lost a cycle: the measurement's
         double worstShortfall = 0;
     };
 
@@ -183,6 +184,10 @@ private:
                 continue;
             if (event.heard.latency)
                 summary.latencies.push_back(*event.heard.latency);
+            if (!event.heard.faults.empty() && event.heard.captureLost > 0) {
+                ++summary.unjudged;
+                continue;
+            }
             if (!event.heard.faults.empty())
                 ++summary.faulty;
             summary.worstShortfall =
@@ -251,9 +256,11 @@ private:
 
     void reportFaults(const Series &series, const char *label) const {
         std::printf("recordings with a fault%s: %d of %d clicks (first element short by %.1f ms "
-                    "at most), %d of %d paplay starts (%.1f ms)\n",
+                    "at most), %d of %d paplay starts (%.1f ms); not judged, the capture lost a "
+                    "cycle inside: %d clicks, %d paplay starts\n",
                     label, series.clicks.faulty, options_.clicks, ms(series.clicks.worstShortfall),
-                    series.baseline.faulty, options_.clicks, ms(series.baseline.worstShortfall));
+                    series.baseline.faulty, options_.clicks, ms(series.baseline.worstShortfall),
+                    series.clicks.unjudged, series.baseline.unjudged);
     }
 
     void report() {

@@ -75,11 +75,12 @@ HeardOnset judgeOnset(MonitorRecorder &recorder, Clock::time_point askedAt,
                  !fault.empty())
             heard.faults.push_back(std::move(fault));
     }
-    // A fault where the capture itself lost a cycle is the measurement's; say so.
-    if (const double lost = recorder.lostBetween(begin, begin + seconds(span)); lost > 0)
+    // Where the capture itself lost a cycle, what was played cannot be judged; say so.
+    heard.captureLost = recorder.lostBetween(begin, begin + seconds(span));
+    if (heard.captureLost > 0)
         for (std::string &fault : heard.faults)
-            fault += " (the capture lost " + std::to_string(int(std::lround(lost * 1000))) +
-                     " ms inside)";
+            fault += " (not judged: the capture lost " +
+                     std::to_string(int(std::lround(heard.captureLost * 1000))) + " ms inside)";
     return heard;
 }
 

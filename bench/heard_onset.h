@@ -26,6 +26,7 @@ struct HeardOnset {
     std::optional<double> latency;    // from the ask to its first sound, seconds; none: not heard
     double firstElementShortfall = 0; // how much shorter than planned its first element was
     std::vector<std::string> faults;  // where the heard keying differs from the plan
+    double captureLost = 0;           // seconds the capture missed inside the judged span
 };
 
 // Finds the recording's first sound heard after `askedAt` (a sound up to 50 ms before it counts
