@@ -255,7 +255,14 @@ private:
         std::sort(sorted.begin(), sorted.end(), [](const Row &a, const Row &b) {
             return std::max(a.quiz, a.floor) > std::max(b.quiz, b.floor);
         });
-        sorted.resize(std::min<std::size_t>(sorted.size(), 25));
+        const std::size_t shown = std::min<std::size_t>(sorted.size(), 25);
+        Row rest{"the other " + std::to_string(sorted.size() - shown) + " mappings"};
+        for (std::size_t i = shown; i < sorted.size(); ++i) {
+            rest.quiz += sorted[i].quiz;
+            rest.floor += sorted[i].floor;
+        }
+        sorted.resize(shown);
+        sorted.push_back(rest);
         std::printf("resident memory by mapping, KiB, mean of %d rounds (smaps), largest first:\n"
                     "    %-40s %9s %9s %9s\n",
                     options_.rounds, "mapping", "morsequiz", "floor", "extra");
