@@ -7,6 +7,8 @@
 //                [--memory-profile]
 #include "bench_stats.h"
 #include "command_line.h"
+#include "core/sign_table.h"
+#include "heard_onset.h"
 #include "monitor_recorder.h"
 #include "process_memory.h"
 #include "quiz_controls.h"
@@ -147,25 +149,50 @@ private:
             figures.noteMemory(launched.process->pid(), options_.memoryProfile);
     }
 
-    // Start plays sign 1; returns when it was heard.
-    Clock::time_point pressStart(const bench::LaunchedWindow &quiz) {
+    // Start plays sign 1; returns when it was heard, placed by the capture's clock so far.
+    Clock::time_point pressStart(const bench::LaunchedWindow &quiz,
+                                 std::vector<Clock::time_point> *clicks = nullptr) {
         const bench::Point start = bench::startButton(display_.geometry(quiz.shown.id));
         display_.movePointer(start.x, start.y);
         std::this_thread::sleep_for(50ms);
         const Clock::time_point at = display_.click();
+        if (clicks)
+            clicks->push_back(at);
         const auto heard = recorder_.waitForSound(at, at + 5s);
         if (!heard)
             throw std::runtime_error("pressing Start played nothing within 5 s");
         return *heard;
     }
 
-    // Returns how long after its window was mapped the program's memory was read.
+    // How soon each press was heard, once the capture's clock has been fitted to the whole run:
+    // the delay of the recording's first sample, its own silence before its first sound taken
+    // off.
+    std::vector<double> heardAfter(const std::vector<Clock::time_point> &clicks) {
+        const std::filesystem::path first = std::filesystem::path(options_.program).parent_path() /
+                                            std::string(quiz::kSigns[0].soundFile);
+        const double leadInMs = bench::loadReference(first, "").leadIn * 1000;
+        std::vector<double> delays;
+        for (const Clock::time_point at : clicks) {
+            const auto heard = recorder_.waitForSound(at, Clock::now());
+            if (!heard)
+                throw std::runtime_error("a press of Start is no longer found in the capture");
+            delays.push_back(ms(*heard - at) - leadInMs);
+        }
+        return delays;
+    }
+
     Clock::duration quizRound() {
         bench::LaunchedWindow quiz = launchQuiz();
         note(quiz_, quiz);
-        std::this_thread::sleep_until(pressStart(quiz) + 1s);
+        std::this_thread::sleep_until(pressStart(quiz, &firstStarts_) + 1s);
         noteMemory(quiz_, quiz, true);
         const Clock::duration after = Clock::now() - quiz.shown.mapped;
+        // Then Start again in the same run, each time after the last recording ended: warm.
+        for (int press = 0; press < kWarmStartsPerLaunch; ++press) {
+            if (!recorder_.waitForSilence(300ms, Clock::now() + 10s))
+                throw std::runtime_error("the recording did not end");
+            pressStart(quiz, &warmStarts_);
+        }
         quiz.process->stop();
         // The next launch must not hear this one's sound.
         recorder_.waitForSilence(300ms, Clock::now() + 10s);
@@ -273,7 +300,22 @@ private:
                     quizTotal - floorTotal);
     }
 
-    void report(const Idle &quizIdle, const Idle &bareIdle) const {
+    // The first Start after launch meets a player that began after the first frame.
+    void firstStart() {
+        recorder_.fitClock();
+        const std::vector<double> first = heardAfter(firstStarts_);
+        const std::vector<double> warm = heardAfter(warmStarts_);
+        const double warmMedian = bench::median(warm);
+        const double worst = bench::percentile(first, 1);
+        std::printf("Start pressed to its sound heard:\n"
+                    "    first press after launch median %.1f ms, worst %.1f ms; later presses "
+                    "median %.1f ms (95th pct %.1f)\n    worst first / warm median %.2f (target "
+                    "<= 1.50: %s)\n",
+                    bench::median(first), worst, warmMedian, bench::percentile(warm, 0.95),
+                    worst / warmMedian, verdict(worst / warmMedian, 1.5));
+    }
+
+    void report(const Idle &quizIdle, const Idle &bareIdle) {
         std::printf("%d launches of each in rotation, medians:\n", options_.rounds);
         line({"start to window mapped:", &Figures::mapped, 1.1, "ms", 1});
         line({"start to first frame drawn:", &Figures::drawn, 1.1, "ms", 1});
@@ -281,6 +323,7 @@ private:
               "their map):",
               &Figures::residentKiB, 1.15, "MiB", 1.0 / 1024});
         breakdown();
+        firstStart();
         if (options_.memoryProfile)
             memoryProfile();
         std::printf("idle for %.0f s after a sound: morsequiz %.2f ms CPU, %ld wake-ups (target < "
@@ -293,6 +336,9 @@ private:
     bench::XDisplay display_;
     bench::MonitorRecorder recorder_;
     std::vector<std::string> bareArgs_;
+    static constexpr int kWarmStartsPerLaunch = 3;
+    std::vector<Clock::time_point> firstStarts_;
+    std::vector<Clock::time_point> warmStarts_;
     Figures quiz_;
     Figures floor_;
     Figures bare_;
