@@ -99,19 +99,22 @@ public:
             names_.emplace_back(sign.soundFile);
         player_.preload(names_);
         for (const std::string &name : names_)
-            direct(name); // fills the direct path's cache
+            direct(name, cache_); // fills the direct path's cache
         for (const std::string &name : names_)
             queued(name); // waits until each is decoded and played once
     }
 
     void run() {
-        std::vector<double> queuedWarm, directWarm, queuedIdle, directIdle;
+        std::vector<double> queuedWarm, directWarm, readWarm, queuedIdle, directIdle;
         for (int i = 0; i < options_.plays; ++i) {
             const std::string &name = names_[std::size_t(i) % names_.size()];
             std::this_thread::sleep_for(20ms);
             queuedWarm.push_back(queued(name));
             std::this_thread::sleep_for(20ms);
-            directWarm.push_back(direct(name));
+            directWarm.push_back(direct(name, cache_));
+            std::this_thread::sleep_for(20ms);
+            sound::RecordingCache nothingKept;
+            readWarm.push_back(direct(name, nothingKept));
         }
         const auto pause = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(options_.idleSeconds));
@@ -120,9 +123,13 @@ public:
             std::this_thread::sleep_for(pause);
             queuedIdle.push_back(queued(name));
             std::this_thread::sleep_for(pause);
-            directIdle.push_back(direct(name));
+            directIdle.push_back(direct(name, cache_));
         }
         report("warm", queuedWarm, directWarm);
+        std::printf(
+            "warm       read and decoded on the caller (nothing kept): median %7.1f us, 95th "
+            "pct %7.1f\n",
+            bench::median(readWarm), bench::percentile(readWarm, 0.95));
         if (options_.idleRounds > 0)
             report("after idle", queuedIdle, directIdle);
     }
@@ -136,11 +143,11 @@ private:
         return us(output().waitForStart() - asked);
     }
 
-    // The same play done without the hand-over.
-    double direct(const std::string &name) {
+    // The same play done without the hand-over, from this cache.
+    double direct(const std::string &name, sound::RecordingCache &cache) {
         const Clock::time_point asked = Clock::now();
         const std::optional<std::filesystem::path> path = locator_.locate(name);
-        const sound::LoadResult loaded = path ? cache_.load(*path) : sound::LoadResult{};
+        const sound::LoadResult loaded = path ? cache.load(*path) : sound::LoadResult{};
         if (!loaded.recording)
             throw std::runtime_error("cannot play " + name);
         directOutput_.start(loaded.recording);
