@@ -1,8 +1,10 @@
+#include "app/after_first_paint.h"
 #include "app/application.h"
 #include "app/display_scaling.h"
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
 #include "core/sign_table.h"
+#include "sound/deferred_player.h"
 #include "sound/pulse_player.h"
 #include "ui/taboutbox.h"
 #include "ui/tsdiappform.h"
@@ -21,17 +23,18 @@ int main(int argc, char **argv) {
     app::Application application(qtArgc, qtArgv);
     startupGuard.release();
 
-    sound::PulsePlayer player;
+    std::vector<std::string> recordings;
+    for (const quiz::Sign &sign : quiz::kSigns)
+        recordings.emplace_back(sign.soundFile);
+    sound::DeferredPlayer player([] { return std::make_unique<sound::PulsePlayer>(); },
+                                 std::move(recordings));
     TSDIAppForm form(player);
     // Made once, hidden, and kept for the whole run so that it keeps its place.
     TAboutBox aboutBox(&form);
     form.setAboutBox(&aboutBox);
     form.show();
-
-    std::vector<std::string> recordings;
-    for (const quiz::Sign &sign : quiz::kSigns)
-        recordings.emplace_back(sign.soundFile);
-    player.preload(recordings);
+    // The audio server and the recordings are made ready once the window is up.
+    app::afterFirstPaint(&form, [&player] { player.begin(); });
 
     return application.exec();
 }

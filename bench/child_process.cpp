@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+#include "process_memory.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,16 +19,6 @@ namespace {
 
 std::filesystem::path procDir(pid_t pid) {
     return std::filesystem::path("/proc") / std::to_string(pid);
-}
-
-// The number after "Field:" in a /proc status file; 0 when absent.
-long statusField(const std::filesystem::path &file, const std::string &field) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    }
-    return 0;
 }
 
 } // namespace
@@ -71,7 +63,7 @@ void ChildProcess::stop() {
 }
 
 long ChildProcess::residentKiB() const {
-    return pid_ > 0 ? statusField(procDir(pid_) / "status", "VmRSS") : 0;
+    return pid_ > 0 ? procField(procDir(pid_) / "status", "VmRSS") : 0;
 }
 
 CpuUse ChildProcess::cpuUse() const {
@@ -85,7 +77,7 @@ CpuUse ChildProcess::cpuUse() const {
         long long onCpu = 0;
         if (schedstat >> onCpu)
             use.onCpu += std::chrono::nanoseconds(onCpu);
-        use.wakeUps += statusField(task.path() / "status", "voluntary_ctxt_switches");
+        use.wakeUps += procField(task.path() / "status", "voluntary_ctxt_switches");
     }
     return use;
 }

@@ -76,8 +76,8 @@ double ms(double seconds) {
 
 class Session {
 public:
-    Session(const Options &options, const char *monitor, bench::MonitorRecorder::Placing placing)
-        : options_(options), recorder_(monitor, placing),
+    Session(const Options &options, const char *monitor)
+        : options_(options), recorder_(monitor),
           timing_(morse::timingFor(MORSEQUIZ_WPM, MORSEQUIZ_FARNSWORTH_WPM)) {}
 
     void run() {
@@ -334,12 +334,7 @@ private:
 int main(int argc, char **argv) {
     return bench::runBenchmark("click_to_sound", [&] {
         const Options options = parse(argc, argv);
-        // PipeWire's capture loses a cycle now and then, so no one line fits its reports.
-        const char *server = std::getenv("PULSE_RIG_SERVER");
-        const auto placing = server && std::string(server) == "pipewire"
-                                 ? bench::MonitorRecorder::Placing::Arrivals
-                                 : bench::MonitorRecorder::Placing::ServerReports;
-        Session session(options, bench::rigMonitor(), placing);
+        Session session(options, bench::rigMonitor());
         session.run();
     });
 }

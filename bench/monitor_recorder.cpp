@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -22,13 +23,20 @@ constexpr auto kPollInterval = 2ms;
 
 const pa_sample_spec kSpec{PA_SAMPLE_S16LE, MonitorRecorder::kRate, 1};
 
+// PipeWire's capture loses a cycle now and then, so no one line fits its reports.
+MonitorRecorder::Placing rigPlacing() {
+    const char *server = std::getenv("PULSE_RIG_SERVER");
+    return server && std::string(server) == "pipewire" ? MonitorRecorder::Placing::Arrivals
+                                                       : MonitorRecorder::Placing::ServerReports;
+}
+
 bool silent(std::int16_t sample) {
     return std::abs(int(sample)) < MonitorRecorder::kSilence * 32768;
 }
 
 } // namespace
 
-MonitorRecorder::MonitorRecorder(const std::string &source, Placing placing) : placing_(placing) {
+MonitorRecorder::MonitorRecorder(const std::string &source) : placing_(rigPlacing()) {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
         if (loop_)

@@ -30,7 +30,8 @@ public:
     static constexpr float kSilence = 0.01f;
 
     // Throws std::runtime_error when the server or the source cannot be reached.
-    explicit MonitorRecorder(const std::string &source, Placing placing = Placing::ServerReports);
+    // On the rig's PipeWire (PULSE_RIG_SERVER=pipewire) the arrivals place the samples.
+    explicit MonitorRecorder(const std::string &source);
     ~MonitorRecorder();
     MonitorRecorder(const MonitorRecorder &) = delete;
     MonitorRecorder &operator=(const MonitorRecorder &) = delete;

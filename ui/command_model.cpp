@@ -86,9 +86,13 @@ QIcon imageListPicture(int index) {
     return QIcon(path);
 }
 
-void prepareActionList(const QActionGroup &list) {
-    for (QAction *action : list.actions()) {
+void prepareActionHints(const QActionGroup &list) {
+    for (QAction *action : list.actions())
         applyHint(action);
+}
+
+void prepareActionPictures(const QActionGroup &list) {
+    for (QAction *action : list.actions()) {
         const QVariant imageIndex = action->property("imageIndex");
         action->setIcon(imageIndex.isValid() ? imageListPicture(imageIndex.toInt()) : QIcon());
     }

@@ -44,8 +44,11 @@ QString toolTipText(const QString &shortPart, const QKeySequence &shortcut);
 QIcon imageListPicture(int index);
 
 // Completes each action of the list from the form: tooltip and status tip from its
-// "hint" and shortcut, picture from its "imageIndex" (none without one).
-void prepareActionList(const QActionGroup &list);
+// "hint" and shortcut.
+void prepareActionHints(const QActionGroup &list);
+
+// Puts on each action of the list the picture of its "imageIndex" (none without one).
+void prepareActionPictures(const QActionGroup &list);
 
 // Mirrors every item of the menu (and of its submenus) to the action named by its
 // "action" property; an item captioned "-" becomes a separator. The menu's title takes

@@ -1,26 +1,17 @@
 #include "ui/taboutbox.h"
 
-#include "ui/form_scaling.h"
+#include "ui/form_look.h"
 #include "ui/window_close_key.h"
-#include "ui/window_font.h"
 #include "ui_aboutbox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace {
-
-// A window without an icon of its own would show its parent's or the application's.
-QIcon blankIcon() {
-    QPixmap blank(16, 16);
-    blank.fill(Qt::transparent);
-    return QIcon(blank);
-}
 
 // The outer frame is known only once the window manager has framed the window;
 // until then the main window's frame is the best guess at it.
@@ -35,15 +26,7 @@ QMargins frameMargins(const QWidget *box, const QWidget *anchor) {
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::AboutBox>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(blankIcon());
-    setFont(gui::aboutBoxFont());
-    QPalette colours = palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
-        colours.setColor(role, Qt::black);
-    setPalette(colours);
-    scaleToDisplay();
+    gui::dressAboutBox(this, *ui);
 
     connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::accept);
 }
@@ -84,12 +67,6 @@ void TAboutBox::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void TAboutBox::scaleToDisplay() {
-    QList<QWidget *> controls{ui->Panel1, ui->OKButton};
-    controls += ui->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    setFixedSize(gui::scaleFormToDisplay(this, kDesign, controls, {ui->Panel1}));
 }
 
 void TAboutBox::centreOnScreen() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/form_scaling.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <QSize>
@@ -18,9 +16,6 @@ class TAboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    // The box is laid out for 120 dpi, where its font's lines are 16 pixels high.
-    static constexpr gui::FormDesign kDesign{120, 16, {367, 268}};
-
     // What exec() returns, by the way the box was closed.
     static constexpr int kClosedByOk = 1;
     static constexpr int kClosedByWindow = 2;
@@ -35,7 +30,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void scaleToDisplay();
     void centreOnScreen();
 
     std::unique_ptr<Ui::AboutBox> ui;

@@ -3,17 +3,14 @@
 #include "ui/command_model.h"
 #include "ui/edit_action.h"
 #include "ui/file_dialog.h"
-#include "ui/form_scaling.h"
+#include "ui/form_look.h"
 #include "ui/hint_under_pointer.h"
 #include "ui/menu_shortcuts.h"
 #include "ui/menu_style.h"
-#include "ui/toolbar_buttons.h"
 #include "ui/window_close_key.h"
-#include "ui/window_font.h"
 #include "ui_sdimain.h"
 
 #include <QDialog>
-#include <QEvent>
 
 namespace {
 // The form's widgets must exist before the quiz is bound to its fields.
@@ -29,28 +26,17 @@ TSDIAppForm::TSDIAppForm(quiz::SoundPort &player, QWidget *parent)
       notice_(this), quiz_(fields_, player),
       OpenDialog(this, QFileDialog::AcceptOpen, QStringLiteral("OpenDialog")),
       SaveDialog(this, QFileDialog::AcceptSave, QStringLiteral("SaveDialog")) {
-    setFont(gui::windowFont());
-    // Hints are in the desktop's status-bar font, not the quiz's.
-    ui->StatusBar->setFont(gui::platformFont("QStatusBar"));
-    // Both bars keep their pixel heights at every density: only the client area's controls
-    // follow the font.
-    ui->StatusBar->setFixedHeight(19);
-    ui->ToolBar1->setFixedHeight(30);
-    ui->ClientArea->installEventFilter(this);
-    scaleToDisplay();
+    gui::dressMainWindow(this, *ui);
     setUpCommands();
 
     connect(ui->Button1, &QPushButton::clicked, this, &TSDIAppForm::Button1Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TSDIAppForm::Button3Click);
-
-    // The first focus rests on OK, the first tab stop.
-    ui->Button1->setFocus(Qt::OtherFocusReason);
 }
 
 TSDIAppForm::~TSDIAppForm() = default;
 
 void TSDIAppForm::setUpCommands() {
-    gui::prepareActionList(*ui->ActionList1);
+    gui::prepareActionHints(*ui->ActionList1);
     gui::StandardEditAction::attach(ui->EditCut1, gui::StandardEditAction::Kind::Cut);
     gui::StandardEditAction::attach(ui->EditCopy1, gui::StandardEditAction::Kind::Copy);
     gui::StandardEditAction::attach(ui->EditPaste1, gui::StandardEditAction::Kind::Paste);
@@ -61,9 +47,6 @@ void TSDIAppForm::setUpCommands() {
     }
     new gui::MenuShortcutPriority(ui->MainMenu1);
     new gui::HintUnderPointer(ui->StatusBar, ui->MainMenu1, ui->ClientArea);
-    // Qt makes the toolbar's buttons for its actions; they take the form's names in order.
-    gui::arrangeToolBar(ui->ToolBar1, {"ToolButton9", "ToolButton1", "ToolButton2", "ToolButton3",
-                                       "ToolButton4", "ToolButton5", "ToolButton6"});
 
     connect(ui->FileNew1, &QAction::triggered, this, &TSDIAppForm::FileNew1Execute);
     connect(ui->FileOpen1, &QAction::triggered, this, &TSDIAppForm::FileOpen1Execute);
@@ -113,22 +96,4 @@ void TSDIAppForm::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
-}
-
-bool TSDIAppForm::eventFilter(QObject *watched, QEvent *event) {
-    // The toolbar lies over the top of the client area and spans its width.
-    if (watched == ui->ClientArea && event->type() == QEvent::Resize)
-        ui->ToolBar1->setGeometry(0, 0, gui::toolBarWidth(*ui->ToolBar1, ui->ClientArea->width()),
-                                  ui->ToolBar1->height());
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TSDIAppForm::scaleToDisplay() {
-    QList<QWidget *> controls;
-    for (QWidget *child : ui->ClientArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child != ui->ToolBar1) // the toolbar keeps its pixel size
-            controls.append(child);
-    const QSize client = gui::scaleFormToDisplay(this, kDesign, controls, {ui->ClientArea});
-    // The client area holds the status bar; the menu bar sits above it.
-    resize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
 }

@@ -2,7 +2,6 @@
 
 #include "core/quiz.h"
 #include "ui/file_dialog.h"
-#include "ui/form_scaling.h"
 #include "ui/line_edit_quiz_fields.h"
 #include "ui/spoken_notice.h"
 
@@ -27,10 +26,6 @@ class TSDIAppForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    // The window is laid out for 96 dpi, where its font's lines are 16 pixels high; the
-    // client area lies below the menu bar and holds the toolbar and status bar.
-    static constexpr gui::FormDesign kDesign{96, 16, {818, 510}};
-
     explicit TSDIAppForm(quiz::SoundPort &player, QWidget *parent = nullptr);
     ~TSDIAppForm() override;
 
@@ -49,11 +44,9 @@ public slots:
     void HelpAbout1Execute();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void scaleToDisplay();
     void setUpCommands();
 
     std::unique_ptr<Ui::SDIAppForm> ui;

@@ -1,0 +1,184 @@
+// What handing a play to the player's loader thread costs when the recording is already decoded,
+// against doing the same work (find the file, check the cached copy, start it) on the calling
+// thread: warm, and after the machine has been idle. Answers whether a cached play should skip
+// the loader.
+//
+//   player_hop SOUNDS_DIR [--plays N] [--idle-rounds N] [--idle-seconds S]
+#include "bench_stats.h"
+#include "command_line.h"
+
+#include "core/sign_table.h"
+#include "sound/queued_player.h"
+#include "sound/recording_cache.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// An output that only notes when a recording was started.
+class StartClock : public sound::SoundOutput {
+public:
+    void start(std::shared_ptr<const sound::Recording>) override {
+        std::lock_guard lock(mutex_);
+        startedAt_ = Clock::now();
+        started_.notify_all();
+    }
+    void stop() override {}
+    void alert() override { throw std::runtime_error("a recording could not be played"); }
+    void prepare(const sound::SampleLayout &) override {}
+
+    void forget() {
+        std::lock_guard lock(mutex_);
+        startedAt_.reset();
+    }
+    Clock::time_point waitForStart() {
+        std::unique_lock lock(mutex_);
+        if (!started_.wait_for(lock, 5s, [this] { return startedAt_.has_value(); }))
+            throw std::runtime_error("no recording started within 5 s");
+        return *startedAt_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable started_;
+    std::optional<Clock::time_point> startedAt_;
+};
+
+struct Options {
+    std::string soundsDir;
+    int plays = 200;
+    int idleRounds = 5;
+    double idleSeconds = 10;
+};
+
+Options parse(int argc, char **argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--plays")
+            options.plays = int(bench::numberAfter(argc, argv, i, 1, 100000));
+        else if (arg == "--idle-rounds")
+            options.idleRounds = int(bench::numberAfter(argc, argv, i, 0, 100));
+        else if (arg == "--idle-seconds")
+            options.idleSeconds = bench::numberAfter(argc, argv, i, 0.1, 600);
+        else if (options.soundsDir.empty() && arg.rfind("--", 0) != 0)
+            options.soundsDir = arg;
+        else
+            throw std::invalid_argument("unknown argument " + arg);
+    }
+    if (options.soundsDir.empty())
+        throw std::invalid_argument("give the folder of the recordings");
+    return options;
+}
+
+// Makes an output for the player to own, keeping a way to read it.
+std::unique_ptr<sound::SoundOutput> watched(StartClock *&watch) {
+    auto output = std::make_unique<StartClock>();
+    watch = output.get();
+    return output;
+}
+
+double us(Clock::duration span) {
+    return std::chrono::duration<double, std::micro>(span).count();
+}
+
+class Session {
+public:
+    explicit Session(const Options &options)
+        : options_(options), locator_({options.soundsDir}),
+          player_(locator_, watched(queuedOutput_)) {
+        for (const quiz::Sign &sign : quiz::kSigns)
+            names_.emplace_back(sign.soundFile);
+        player_.preload(names_);
+        for (const std::string &name : names_)
+            direct(name, cache_); // fills the direct path's cache
+        for (const std::string &name : names_)
+            queued(name); // waits until each is decoded and played once
+    }
+
+    void run() {
+        std::vector<double> queuedWarm, directWarm, readWarm, queuedIdle, directIdle;
+        for (int i = 0; i < options_.plays; ++i) {
+            const std::string &name = names_[std::size_t(i) % names_.size()];
+            std::this_thread::sleep_for(20ms);
+            queuedWarm.push_back(queued(name));
+            std::this_thread::sleep_for(20ms);
+            directWarm.push_back(direct(name, cache_));
+            std::this_thread::sleep_for(20ms);
+            sound::RecordingCache nothingKept;
+            readWarm.push_back(direct(name, nothingKept));
+        }
+        const auto pause = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(options_.idleSeconds));
+        for (int round = 0; round < options_.idleRounds; ++round) {
+            const std::string &name = names_[std::size_t(round) % names_.size()];
+            std::this_thread::sleep_for(pause);
+            queuedIdle.push_back(queued(name));
+            std::this_thread::sleep_for(pause);
+            directIdle.push_back(direct(name, cache_));
+        }
+        report("warm", queuedWarm, directWarm);
+        std::printf(
+            "warm       read and decoded on the caller (nothing kept): median %7.1f us, 95th "
+            "pct %7.1f\n",
+            bench::median(readWarm), bench::percentile(readWarm, 0.95));
+        if (options_.idleRounds > 0)
+            report("after idle", queuedIdle, directIdle);
+    }
+
+private:
+    // play() on this thread until start() was entered on the loader's.
+    double queued(const std::string &name) {
+        output().forget();
+        const Clock::time_point asked = Clock::now();
+        player_.play(name);
+        return us(output().waitForStart() - asked);
+    }
+
+    // The same play done without the hand-over, from this cache.
+    double direct(const std::string &name, sound::RecordingCache &cache) {
+        const Clock::time_point asked = Clock::now();
+        const std::optional<std::filesystem::path> path = locator_.locate(name);
+        const sound::LoadResult loaded = path ? cache.load(*path) : sound::LoadResult{};
+        if (!loaded.recording)
+            throw std::runtime_error("cannot play " + name);
+        directOutput_.start(loaded.recording);
+        return us(directOutput_.waitForStart() - asked);
+    }
+
+    StartClock &output() { return *queuedOutput_; }
+
+    static void report(const char *when, const std::vector<double> &queued,
+                       const std::vector<double> &direct) {
+        std::printf("%-10s through the loader: median %7.1f us, 95th pct %7.1f, worst %7.1f\n"
+                    "%-10s on the caller:      median %7.1f us, 95th pct %7.1f, worst %7.1f\n",
+                    when, bench::median(queued), bench::percentile(queued, 0.95),
+                    bench::percentile(queued, 1), when, bench::median(direct),
+                    bench::percentile(direct, 0.95), bench::percentile(direct, 1));
+    }
+
+    const Options &options_;
+    sound::SoundLocator locator_;
+    std::vector<std::string> names_;
+    StartClock *queuedOutput_ = nullptr;
+    sound::QueuedPlayer player_;
+    sound::RecordingCache cache_;
+    StartClock directOutput_;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    return bench::runBenchmark("player_hop", [&] {
+        const Options options = parse(argc, argv);
+        Session(options).run();
+    });
+}

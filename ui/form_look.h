@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/form_scaling.h"
+
+class QDialog;
+class QMainWindow;
+
+namespace Ui {
+class AboutBox;
+class SDIAppForm;
+} // namespace Ui
+
+namespace gui {
+
+// The main window is laid out for 96 dpi, where its font's lines are 16 pixels high; the
+// client area lies below the menu bar and holds the toolbar and status bar.
+inline constexpr FormDesign kMainWindowDesign{96, 16, {818, 510}};
+
+// The About box is laid out for 120 dpi, where its font's lines are 16 pixels high.
+inline constexpr FormDesign kAboutBoxDesign{120, 16, {367, 268}};
+
+// Everything the main window shows before any command is bound: its fonts, the fixed
+// heights of its bars, its scaling to the display and its size, the commands' pictures,
+// the toolbar's arrangement over the client area and the first focus. The form's widgets
+// must have been set up on the window.
+void dressMainWindow(QMainWindow *window, Ui::SDIAppForm &form);
+
+// The About box's frame, icon, font, colours and fixed size; the form's widgets must have
+// been set up on the box.
+void dressAboutBox(QDialog *box, Ui::AboutBox &form);
+
+} // namespace gui
