@@ -29,8 +29,7 @@ using bench::Clock;
 struct Options {
     std::string program;
     int clicks = 50;
-    int idleRounds = 5;
-    double idleSeconds = 10;
+    bench::IdleOptions idle;
     bool load = false;
 };
 
@@ -40,10 +39,8 @@ Options parse(int argc, char **argv) {
         const std::string arg = argv[i];
         if (arg == "--clicks")
             options.clicks = int(bench::numberAfter(argc, argv, i, 1, 1000));
-        else if (arg == "--idle-rounds")
-            options.idleRounds = int(bench::numberAfter(argc, argv, i, 0, 100));
-        else if (arg == "--idle-seconds")
-            options.idleSeconds = bench::numberAfter(argc, argv, i, 0, 600);
+        else if (options.idle.take(argc, argv, i))
+            continue;
         else if (arg == "--load")
             options.load = true;
         else if (options.program.empty() && arg.rfind("--", 0) != 0)
@@ -81,7 +78,7 @@ public:
           timing_(morse::timingFor(MORSEQUIZ_WPM, MORSEQUIZ_FARNSWORTH_WPM)) {}
 
     void run() {
-        const auto signs = bench::signsPlayedByOk(1 + options_.clicks + options_.idleRounds +
+        const auto signs = bench::signsPlayedByOk(1 + options_.clicks + options_.idle.rounds +
                                                   (options_.load ? options_.clicks : 0));
         bench::LaunchedWindow quiz =
             bench::launchWindow(display_, {options_.program}, bench::kQuizTitle);
@@ -96,10 +93,10 @@ public:
         sign = alternate(Kind::Click, Kind::Paplay, sign);
         // paplay after the same idle spell tells the program's share of a slow start from the
         // machine's and the server's.
-        for (int i = 0; i < options_.idleRounds; ++i) {
-            std::this_thread::sleep_for(seconds(options_.idleSeconds));
+        for (int i = 0; i < options_.idle.rounds; ++i) {
+            std::this_thread::sleep_for(seconds(options_.idle.seconds));
             clickOk(Kind::IdleClick, *sign);
-            std::this_thread::sleep_for(seconds(options_.idleSeconds));
+            std::this_thread::sleep_for(seconds(options_.idle.seconds));
             paplay(Kind::IdlePaplay, *sign++);
         }
         if (options_.load) {
@@ -274,10 +271,10 @@ private:
         listFaults();
         const Series idle = reportSeries(Kind::Click, Kind::Paplay, "");
         const double ratio = idle.clickMedian / idle.paplayMedian;
-        std::printf("ratio click / paplay: median %.2f (target <= 1.2: %s), 95th percentile %.2f\n",
-                    ratio, ratio <= 1.2 ? "met" : "missed", idle.clickP95 / idle.paplayP95);
+        std::printf("ratio click / paplay: median %.2f (target <= 1.0: %s), 95th percentile %.2f\n",
+                    ratio, ratio <= 1.0 ? "met" : "missed", idle.clickP95 / idle.paplayP95);
         reportFaults(idle, "");
-        if (options_.idleRounds > 0)
+        if (options_.idle.rounds > 0)
             reportIdle(idle.clickMedian, idle.paplayMedian);
         if (options_.load)
             reportLoad(idle);
@@ -298,7 +295,7 @@ private:
     void reportIdle(double clickMedian, double paplayMedian) const {
         const Summary clicks = summarise(Kind::IdleClick);
         const Summary baseline = summarise(Kind::IdlePaplay);
-        std::printf("first sound after %.0f s idle, morsequiz:", options_.idleSeconds);
+        std::printf("first sound after %.0f s idle, morsequiz:", options_.idle.seconds);
         for (const double latency : clicks.latencies)
             std::printf(" %.1f", ms(latency));
         std::printf(" ms; paplay after the same idle:");
@@ -313,11 +310,11 @@ private:
             std::count_if(clicks.latencies.begin(), clicks.latencies.end(),
                           [&](double latency) { return latency <= 1.5 * clickMedian; });
         const double worst = bench::percentile(clicks.latencies, 1.0) / clickMedian;
-        const bool met = within == options_.idleRounds && clicks.faulty == 0;
+        const bool met = within == options_.idle.rounds && clicks.faulty == 0;
         std::printf("after idle / warm median: morsequiz median %.2f, worst %.2f, %ld of %d "
                     "within 1.5 (target: all, %s); paplay median %.2f\n",
                     bench::median(clicks.latencies) / clickMedian, worst, long(within),
-                    options_.idleRounds, met ? "met" : "missed",
+                    options_.idle.rounds, met ? "met" : "missed",
                     bench::median(baseline.latencies) / paplayMedian);
     }
 

@@ -34,6 +34,17 @@ double numberAfter(int argc, char **argv, int &i, double low, double high) {
     return value;
 }
 
+bool IdleOptions::take(int argc, char **argv, int &i) {
+    const std::string arg = argv[i];
+    if (arg == "--idle-rounds")
+        rounds = int(numberAfter(argc, argv, i, 0, 100));
+    else if (arg == "--idle-seconds")
+        seconds = numberAfter(argc, argv, i, 0.1, 600);
+    else
+        return false;
+    return true;
+}
+
 const char *rigMonitor() {
     const char *monitor = std::getenv("PULSE_MONITOR");
     if (!monitor)

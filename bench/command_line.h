@@ -9,6 +9,14 @@ namespace bench {
 // when it is missing, not a number or outside low..high.
 double numberAfter(int argc, char **argv, int &i, double low, double high);
 
+// The idle pauses a benchmark takes between events: --idle-rounds N and --idle-seconds S.
+struct IdleOptions {
+    int rounds = 5;
+    double seconds = 10;
+    // Reads argv[i] when it is one of the two flags (moving i on to its value); false otherwise.
+    bool take(int argc, char **argv, int &i);
+};
+
 // The source that records what the rig's sink plays; throws std::runtime_error outside the rig.
 const char *rigMonitor();
 

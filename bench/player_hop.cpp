@@ -55,8 +55,7 @@ private:
 struct Options {
     std::string soundsDir;
     int plays = 200;
-    int idleRounds = 5;
-    double idleSeconds = 10;
+    bench::IdleOptions idle;
 };
 
 Options parse(int argc, char **argv) {
@@ -65,10 +64,8 @@ Options parse(int argc, char **argv) {
         const std::string arg = argv[i];
         if (arg == "--plays")
             options.plays = int(bench::numberAfter(argc, argv, i, 1, 100000));
-        else if (arg == "--idle-rounds")
-            options.idleRounds = int(bench::numberAfter(argc, argv, i, 0, 100));
-        else if (arg == "--idle-seconds")
-            options.idleSeconds = bench::numberAfter(argc, argv, i, 0.1, 600);
+        else if (options.idle.take(argc, argv, i))
+            continue;
         else if (options.soundsDir.empty() && arg.rfind("--", 0) != 0)
             options.soundsDir = arg;
         else
@@ -117,8 +114,8 @@ public:
             readWarm.push_back(direct(name, nothingKept));
         }
         const auto pause = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(options_.idleSeconds));
-        for (int round = 0; round < options_.idleRounds; ++round) {
+            std::chrono::duration<double>(options_.idle.seconds));
+        for (int round = 0; round < options_.idle.rounds; ++round) {
             const std::string &name = names_[std::size_t(round) % names_.size()];
             std::this_thread::sleep_for(pause);
             queuedIdle.push_back(queued(name));
@@ -130,7 +127,7 @@ public:
             "warm       read and decoded on the caller (nothing kept): median %7.1f us, 95th "
             "pct %7.1f\n",
             bench::median(readWarm), bench::percentile(readWarm, 0.95));
-        if (options_.idleRounds > 0)
+        if (options_.idle.rounds > 0)
             report("after idle", queuedIdle, directIdle);
     }
 
