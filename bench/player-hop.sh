@@ -4,11 +4,6 @@
 # Usage: bench/player-hop.sh [--plays N] [--idle-rounds N] [--idle-seconds S]
 #        (build folder: $BUILD_DIR, default build/)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
-
-if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j 2 --target player_hop morsequiz >/dev/null
+. "$(dirname "$0")/build-targets.sh"
+build_targets player_hop morsequiz
 exec "$build/bench/player_hop" "$build/bin" "$@"

@@ -3,14 +3,9 @@
 # writing as many silent samples through libsndfile, and sox synthesising the same length of tone.
 # Usage: bench/render-bench.sh [ROUNDS]   (build folder: $BUILD_DIR, default build/)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
+. "$(dirname "$0")/build-targets.sh"
 rounds=${1:-15}
-
-if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j 2 --target render_bench >/dev/null
+build_targets render_bench
 bench=$build/bench/render_bench
 
 report=$("$bench" "$rounds")

@@ -8,8 +8,7 @@
 #
 # --server pulseaudio|pipewire (PulseAudio unless told) is taken from the user's arguments;
 # the rest go to PROGRAM after its fixed ones. A bad --server exits with status 2.
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD_DIR:-$root/build}
+. "$(dirname "${BASH_SOURCE[0]}")/build-targets.sh"
 
 run_in_rig() {
     local fixed=() passed=() server=pulseaudio
@@ -33,10 +32,7 @@ run_in_rig() {
     *) echo "$bench_name: unknown server '$server'" >&2; exit 2 ;;
     esac
 
-    if [[ ! -f $build/CMakeCache.txt ]]; then
-        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    fi
-    cmake --build "$build" -j 2 --target "${bench_targets[@]}" >/dev/null
+    build_targets "${bench_targets[@]}"
     # The windows must come up on the rig's display, not offscreen.
     unset QT_QPA_PLATFORM
     exec "$root/tests/support/pulse-rig.sh" --server "$server" --xvfb -- "${fixed[@]}" "${passed[@]}"

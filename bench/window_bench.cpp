@@ -167,10 +167,7 @@ private:
     // How soon each press was heard, once the capture's clock has been fitted to the whole run:
     // the delay of the recording's first sample, its own silence before its first sound taken
     // off.
-    std::vector<double> heardAfter(const std::vector<Clock::time_point> &clicks) {
-        const std::filesystem::path first = std::filesystem::path(options_.program).parent_path() /
-                                            std::string(quiz::kSigns[0].soundFile);
-        const double leadInMs = bench::loadReference(first, "").leadIn * 1000;
+    std::vector<double> heardAfter(const std::vector<Clock::time_point> &clicks, double leadInMs) {
         std::vector<double> delays;
         for (const Clock::time_point at : clicks) {
             const auto heard = recorder_.waitForSound(at, Clock::now());
@@ -303,8 +300,12 @@ private:
     // The first Start after launch meets a player that began after the first frame.
     void firstStart() {
         recorder_.fitClock();
-        const std::vector<double> first = heardAfter(firstStarts_);
-        const std::vector<double> warm = heardAfter(warmStarts_);
+        // Start always plays the first sign's recording.
+        const std::filesystem::path played = std::filesystem::path(options_.program).parent_path() /
+                                             std::string(quiz::kSigns[0].soundFile);
+        const double leadInMs = bench::loadReference(played, "").leadIn * 1000;
+        const std::vector<double> first = heardAfter(firstStarts_, leadInMs);
+        const std::vector<double> warm = heardAfter(warmStarts_, leadInMs);
         const double warmMedian = bench::median(warm);
         const double worst = bench::percentile(first, 1);
         std::printf("Start pressed to its sound heard:\n"

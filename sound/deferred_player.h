@@ -22,7 +22,6 @@ public:
 
     void begin();
     void play(std::string_view bareName) override;
-    bool begun() const { return player_ != nullptr; }
 
 private:
     Factory factory_;
