@@ -57,8 +57,7 @@ void release(pa_operation *operation) {
 
 } // namespace
 
-PulseOutput::PulseOutput(std::chrono::milliseconds reconnectInterval)
-    : reconnectInterval_(reconnectInterval) {
+PulseOutput::PulseOutput() {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_)
         return;
@@ -131,11 +130,9 @@ bool PulseOutput::contextReady() {
     return false;
 }
 
+// Cheap where there is no server: the socket is refused at once, on the
+// loader thread, and a server still answering is never asked twice.
 void PulseOutput::connect() {
-    const Clock::time_point now = Clock::now();
-    if (lastConnect_ && now - *lastConnect_ < reconnectInterval_)
-        return;
-    lastConnect_ = now;
     dropStream();
     dropContext();
     context_ = newContext(pa_threaded_mainloop_get_api(loop_));

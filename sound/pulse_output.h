@@ -15,13 +15,12 @@ namespace sound {
 
 // Plays through the desktop's PulseAudio (or PipeWire) server with one stream
 // that stays connected between recordings, so a play is a flush and a write.
-// Never starts a server; without one it stays silent and tries again later.
+// Never starts a server; without one it stays silent, and each later request
+// for sound asks for it again, so the first press after the desktop's sound
+// service comes back is heard.
 class PulseOutput : public SoundOutput {
 public:
-    // A server that has gone away is asked again no more often than this.
-    static constexpr std::chrono::milliseconds kReconnectInterval{1000};
-
-    explicit PulseOutput(std::chrono::milliseconds reconnectInterval = kReconnectInterval);
+    PulseOutput();
     ~PulseOutput() override;
     PulseOutput(const PulseOutput &) = delete;
     PulseOutput &operator=(const PulseOutput &) = delete;
@@ -55,8 +54,6 @@ private:
     pa_stream *stream_ = nullptr;
     std::optional<SampleLayout> wanted_;
     std::optional<SampleLayout> streamLayout_;
-    std::optional<Clock::time_point> lastConnect_;
-    const std::chrono::milliseconds reconnectInterval_;
 
     std::shared_ptr<const Recording> current_;
     Clock::time_point requestedAt_;

@@ -4,7 +4,7 @@ namespace sound {
 
 PulsePlayer::PulsePlayer() : PulsePlayer(SoundLocator::standard()) {}
 
-PulsePlayer::PulsePlayer(SoundLocator locator, std::chrono::milliseconds reconnectInterval)
-    : QueuedPlayer(std::move(locator), std::make_unique<PulseOutput>(reconnectInterval)) {}
+PulsePlayer::PulsePlayer(SoundLocator locator)
+    : QueuedPlayer(std::move(locator), std::make_unique<PulseOutput>()) {}
 
 } // namespace sound

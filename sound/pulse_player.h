@@ -3,8 +3,6 @@
 #include "sound/pulse_output.h"
 #include "sound/queued_player.h"
 
-#include <chrono>
-
 namespace sound {
 
 // The program's player: finds recordings the standard way and plays them
@@ -12,9 +10,7 @@ namespace sound {
 class PulsePlayer : public QueuedPlayer {
 public:
     PulsePlayer();
-    // A server that is not there is asked again no more often than reconnectInterval.
-    explicit PulsePlayer(SoundLocator locator, std::chrono::milliseconds reconnectInterval =
-                                                   PulseOutput::kReconnectInterval);
+    explicit PulsePlayer(SoundLocator locator);
 };
 
 } // namespace sound

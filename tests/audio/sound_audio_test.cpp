@@ -206,7 +206,7 @@ private:
     std::string old_;
 };
 
-// A server that comes up after the program started is found by a later play,
+// A server that comes up after the program started is found by the next play,
 // and the play made while there was none does not sound late.
 TEST_F(SoundAudioTest, FindsAServerThatCameUpLater) {
     const Fixture f = fixture("e", 800);
@@ -215,9 +215,10 @@ TEST_F(SoundAudioTest, FindsAServerThatCameUpLater) {
         const std::string server = std::getenv("PULSE_SERVER");
         ScopedEnv noServer("PULSE_SERVER", server + ".not-there-yet");
         startPlayer({f});
+        player->play(f.fileName());
+        std::this_thread::sleep_for(100ms);
     }
-    player->play(f.fileName());
-    std::this_thread::sleep_for(1100ms); // past the pause between connection attempts
+    std::this_thread::sleep_for(1100ms); // long past the moment that play was meant for
     playThrough(f);
     const std::vector<float> heard = capture.stop();
 
@@ -234,13 +235,14 @@ void rigServer(const char *what) {
 }
 
 // The sound service restarted in the middle of a quiz, as a desktop does after
-// an update: a play while it is gone is lost, the next one is heard whole.
+// an update: a play while it is gone is lost, the next one is heard whole, even
+// when it comes right after the lost one.
 TEST_F(SoundAudioTest, AfterTheServerRestartsTheNextPlayIsHeard) {
     const Fixture f = fixture("e", 800);
     startPlayer({f});
     playThrough(f); // the stream is up and has played
     rigServer("--stop-server");
-    playThrough(f);
+    player->play(f.fileName());
     rigServer("--start-server");
     MonitorCapture capture(dir / "capture.wav");
     playThrough(f);

@@ -61,15 +61,11 @@ TEST_P(PulsePlayerWithoutServer, NeverHoldsUpTheCaller) {
     ::setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
 
     std::optional<sound::PulsePlayer> player;
-    constexpr auto kRetry = 50ms; // the player asks a missing server again this often
-    ASSERT_TRUE(
-        finishesWithin(2s, [&] { player.emplace(sound::SoundLocator({dir.path()}), kRetry); }));
+    ASSERT_TRUE(finishesWithin(2s, [&] { player.emplace(sound::SoundLocator({dir.path()})); }));
     player->preload({"a.wav"});
-    for (const char *name : {"a.wav", "missing.wav", "a.wav"})
+    // Each play asks the server again; none may wait for it.
+    for (const char *name : {"a.wav", "missing.wav", "a.wav", "a.wav"})
         EXPECT_TRUE(finishesWithin(100ms, [&] { player->play(name); })) << name;
-    // Later plays try the server again; they must not wait for it either.
-    std::this_thread::sleep_for(kRetry + 20ms);
-    EXPECT_TRUE(finishesWithin(100ms, [&] { player->play("a.wav"); }));
     EXPECT_TRUE(finishesWithin(2s, [&] { player.reset(); }));
 }
 
