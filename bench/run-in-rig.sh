@@ -35,5 +35,6 @@ run_in_rig() {
     build_targets "${bench_targets[@]}"
     # The windows must come up on the rig's display, not offscreen.
     unset QT_QPA_PLATFORM
-    exec "$root/tests/support/pulse-rig.sh" --server "$server" --xvfb -- "${fixed[@]}" "${passed[@]}"
+    # Sound is timed with the server at its lowest latency, where its own cycles are shortest.
+    exec "$root/tests/support/pulse-rig.sh" --server "$server" --low-latency --xvfb -- "${fixed[@]}" "${passed[@]}"
 }

@@ -2,7 +2,7 @@
 # Runs one command with a private audio server whose default sink is a silent
 # null sink, optionally with a virtual X display too, then stops them.
 #
-#   pulse-rig.sh [--server pulseaudio|pipewire] [--xvfb] -- COMMAND [ARGS...]
+#   pulse-rig.sh [--server pulseaudio|pipewire] [--low-latency] [--xvfb] -- COMMAND [ARGS...]
 #   pulse-rig.sh --stop-server | --start-server
 #
 # The server is PulseAudio (the default) or PipeWire with its PulseAudio
@@ -12,6 +12,10 @@
 # `parecord -d "$PULSE_MONITOR"`), PULSE_RIG_SERVER (which server runs), a
 # private HOME and XDG_RUNTIME_DIR, and with --xvfb a DISPLAY. The script
 # returns COMMAND's exit status, or 125 when the servers cannot be started.
+#
+# --low-latency: the sink's silent keep-alive stream asks for 20 ms on PipeWire
+# too (it always does on PulseAudio), so PipeWire's graph runs in 5.3 ms
+# cycles, as the benchmarks measure it; on a slow machine it then drops some.
 #
 # --stop-server and --start-server, run by COMMAND (the rig passes its own path
 # in PULSE_RIG), stop the audio server and start it again on the same socket,
@@ -30,7 +34,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: pulse-rig.sh [--server pulseaudio|pipewire] [--xvfb] -- COMMAND [ARGS...]" >&2
+    echo "usage: pulse-rig.sh [--server pulseaudio|pipewire] [--low-latency] [--xvfb] -- COMMAND [ARGS...]" >&2
     echo "       pulse-rig.sh --stop-server | --start-server   (inside a rig)" >&2
     exit 2
 }
@@ -115,10 +119,14 @@ start_server() {
 
     # A silent stream keeps the sink running: after idle it is suspended, and
     # the first sound then came 0.24-1.25 s late in half the runs. Its low
-    # latency keeps the sink's own latency low too.
+    # latency keeps PulseAudio's sink latency low too. PipeWire instead shrinks
+    # its whole graph to the lowest latency a stream asks for, and at 20 ms its
+    # cycles (5.3 ms) are too short for this machine: it dropped 10 to 19 of
+    # them in 40 s of paplay's sound, none at 200 ms, the latency the program's
+    # own stream asks for and so the graph a desktop runs it with.
     spawn_server_process pacat.log \
         pacat --playback --device=null --format=s16le --rate=44100 --channels=1 \
-        --latency-msec=20 /dev/zero
+        --latency-msec="$PULSE_RIG_KEEPALIVE_MS" /dev/zero
     if ! wait_until 100 sink_running; then
         echo "pulse-rig: the null sink does not run; $PULSE_RIG_SERVER's logs follow" >&2
         server_logs
@@ -148,9 +156,11 @@ fi
 
 want_xvfb=0
 server=pulseaudio
+low_latency=0
 while (($#)); do
     case $1 in
     --xvfb) want_xvfb=1 ;;
+    --low-latency) low_latency=1 ;;
     --server)
         (($# >= 2)) || usage
         server=$2
@@ -193,6 +203,9 @@ mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS PIPEWIRE_REMOTE
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native PULSE_SINK=null PULSE_MONITOR=null.monitor
 export PULSE_RIG_SERVER=$server PULSE_RIG_DIR=$rig
+PULSE_RIG_KEEPALIVE_MS=20
+[[ $server == pipewire && $low_latency == 0 ]] && PULSE_RIG_KEEPALIVE_MS=200
+export PULSE_RIG_KEEPALIVE_MS
 PULSE_RIG=$(realpath "$0")
 export PULSE_RIG
 
