@@ -19,6 +19,7 @@
 #include "morse/wav_io.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -32,6 +33,7 @@ constexpr double kTolerance = 0.005; // element and gap lengths
 constexpr double kMaxDropout = 0.002;
 constexpr double kBetweenRecordings = 0.4; // longer than any gap inside a call sign
 constexpr double kQuickClicks = 0.6;       // two clicks in quick succession, with their latency
+constexpr double kUnlikely = 0.001;        // a share of the server's gaps chance gives this rarely
 
 struct Options {
     std::string capture;
@@ -112,9 +114,27 @@ bool heardWhole(const std::string &what, const Segments &heard, const std::strin
     faults += compareToPlan(heard, morse::keyingPlan(text, timing), tolerance);
     if (!options.serverDropsSound)
         faults += checkNoDropouts(samples, rate, heard, options.riseMs / 1000, kMaxDropout);
-    if (!faults.empty())
-        std::printf("  %s: %s\n", what.c_str(), faults.c_str());
+    if (!faults.empty()) {
+        std::printf("  %s: %s\n    pieces heard (start from the first, length, in ms):",
+                    what.c_str(), faults.c_str());
+        for (const toneanalysis::Segment &piece : heard)
+            std::printf(" %.0f+%.0f", (piece.start - heard.front().start) * 1000,
+                        (piece.end - piece.start) * 1000);
+        std::printf("\n");
+    }
     return faults.empty();
+}
+
+// The chance that at least k of n gaps fall on the program's recordings when each is as likely
+// to fall on paplay's.
+double chanceOfAtLeast(int k, int n) {
+    double chance = 0;
+    double ways = 1; // n choose i, from i = n down
+    for (int i = n; i >= k; --i) {
+        chance += ways;
+        ways = ways * i / (n - i + 1);
+    }
+    return std::ldexp(chance, -n);
 }
 
 // Where the server drops a few milliseconds by itself, now and then and to every client alike
@@ -123,8 +143,11 @@ bool heardWhole(const std::string &what, const Segments &heard, const std::strin
 // must still be heard whole, its first element included. The gaps themselves are counted, for
 // the program and for paplay playing the same files between its plays: a fault of the program
 // would add gaps to many of its recordings, while the server's fall on both alike, since the two
-// alternate. More than twice paplay's count and two more fails.
-bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<int> &gapsIn,
+// alternate, so each of the server's gaps is as likely to fall on either. The program fails when
+// its share is one that chance gives less than once in a thousand runs: a handful of gaps can
+// never fail it (the server's lie at about one in 40 s, 10.7 ms each), gaps in half of its
+// recordings always do.
+bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<Segments> &gapsIn,
                         const std::vector<float> &samples, int rate, const morse::Timing &timing,
                         const Options &options) {
     if (heard.size() != 2 * options.expect.size()) {
@@ -136,14 +159,14 @@ bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<in
     int gaps[2] = {0, 0}; // the program's, paplay's
     for (std::size_t i = 0; i < heard.size(); ++i) {
         const bool byPaplay = i % 2 == 1;
-        gaps[byPaplay] += gapsIn[i];
+        gaps[byPaplay] += static_cast<int>(gapsIn[i].size());
         const std::string what = (byPaplay ? "paplay " : "recording ") + std::to_string(i / 2 + 1);
         ok &= heardWhole(what, heard[i], options.expect[i / 2], samples, rate, timing, options);
     }
     std::printf("  gaps the server left in the sound: %d in the program's recordings, %d in "
                 "paplay's\n",
                 gaps[0], gaps[1]);
-    if (gaps[0] > 2 * gaps[1] + 2) {
+    if (chanceOfAtLeast(gaps[0], gaps[0] + gaps[1]) < kUnlikely) {
         std::printf("  the program's recordings have more gaps than the server leaves\n");
         ok = false;
     }
@@ -156,12 +179,12 @@ int run(const Options &options) {
     const morse::Timing timing = morse::timingFor(options.wpm, options.farnsworth);
     const auto segments = toneanalysis::findToneSegments(samples, rate);
     auto heard = splitAtPauses(segments, kBetweenRecordings);
-    std::vector<int> gapsIn(heard.size(), 0); // the server's, where it drops sound
+    std::vector<Segments> gapsIn(heard.size()); // the server's, where it drops sound
     if (options.serverDropsSound) {
         for (std::size_t i = 0; i < heard.size(); ++i) {
             FoldedDropouts folded = foldDropouts(heard[i]);
             heard[i] = std::move(folded.segments);
-            gapsIn[i] = folded.dropouts;
+            gapsIn[i] = std::move(folded.gaps);
         }
     }
 
@@ -172,6 +195,13 @@ int run(const Options &options) {
         std::printf(" %s@%.2f", text.empty() ? "?" : text.c_str(), recording.front().start);
     }
     std::printf("\n");
+    // Where the server's gaps fell, from the start of their recording: what tells a drop of the
+    // server's from one at the moment the program starts a sound.
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        for (const toneanalysis::Segment &gap : gapsIn[i])
+            std::printf("  gap of %.1f ms %.3f s into what was heard at %.2f s\n",
+                        (gap.end - gap.start) * 1000, gap.start - heard[i].front().start,
+                        heard[i].front().start);
 
     bool ok = true;
     if (options.silentBefore >= 0 && !segments.empty() &&

@@ -80,8 +80,8 @@ FoldedDropouts foldDropouts(const std::vector<Segment> &segments) {
     for (const Segment &segment : segments) {
         if (!folded.segments.empty() &&
             segment.start - folded.segments.back().end < kServerDropout) {
+            folded.gaps.push_back({folded.segments.back().end, segment.start});
             folded.segments.back().end = segment.end;
-            ++folded.dropouts;
         } else {
             folded.segments.push_back(segment);
         }

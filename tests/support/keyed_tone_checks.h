@@ -25,9 +25,10 @@ std::string checkNoDropouts(const std::vector<float> &samples, int rate,
 double toneLevel(const std::vector<float> &samples, int rate, double hz, double from, double to);
 
 // PipeWire in the test rig drops sound now and then, to every client alike: a cycle of its
-// graph (256 samples at 48 kHz, the quantum the rig's low-latency stream sets) goes silent or
-// missing. An element is then heard as two pieces with a short silence between, or one of its
-// edges moves by a cycle.
+// graph goes silent or missing, often at 256 samples at 48 kHz (the quantum a low-latency
+// stream sets, as under the rig's --low-latency), rarely at the larger one of the rig's default.
+// An element is then heard as two pieces with a short silence between, or one of its edges
+// moves by a cycle.
 inline constexpr double kServerCycle = 256.0 / 48000;
 // How far such drops may move an element's edge: runs of two cycles were seen where a drop
 // met an element's start. The same sounds are judged strictly on PulseAudio, so what the
@@ -36,11 +37,11 @@ inline constexpr double kServerEdgeShift = 3 * kServerCycle;
 // Longer than the server's gaps, far shorter than any gap of the keying.
 inline constexpr double kServerDropout = 0.015;
 
-// Joins pieces less than kServerDropout apart into one element and says how many such gaps
-// there were.
+// Joins pieces less than kServerDropout apart into one element and says where the gaps
+// between them were.
 struct FoldedDropouts {
     std::vector<toneanalysis::Segment> segments;
-    int dropouts = 0;
+    std::vector<toneanalysis::Segment> gaps;
 };
 FoldedDropouts foldDropouts(const std::vector<toneanalysis::Segment> &segments);
 
