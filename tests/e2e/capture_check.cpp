@@ -145,7 +145,7 @@ double chanceOfAtLeast(int k, int n) {
 // would add gaps to many of its recordings, while the server's fall on both alike, since the two
 // alternate, so each of the server's gaps is as likely to fall on either. The program fails when
 // its share is one that chance gives less than once in a thousand runs: a handful of gaps can
-// never fail it (the server's lie at about one in 40 s, 10.7 ms each), gaps in half of its
+// never fail it (the server leaves about one in 40 s), gaps in half of its
 // recordings always do.
 bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<Segments> &gapsIn,
                         const std::vector<float> &samples, int rate, const morse::Timing &timing,

@@ -86,13 +86,16 @@ trace_log=""
 app_log=""
 
 # Starts ROOT/bin/morsequiz in WORK (a folder without recordings), tracing the
-# files it opens into WORK/../trace.log.
+# files it opens into WORK/../trace.TID, one file per thread: in one shared file
+# a call another thread interrupts is split over two lines, its path on one and
+# its result on the other.
 start_installed() { # ROOT WORK
     local root=$1 work=$2
-    trace_log=$work/../trace.log
+    trace_log=$work/../trace
     app_log=$work/../app.log
     require strace
-    (cd "$work" && exec strace -f -qq -e trace=openat -o "$trace_log" -- "$root/bin/morsequiz") \
+    rm -f "$trace_log".*
+    (cd "$work" && exec strace -ff -qq -e trace=openat -o "$trace_log" -- "$root/bin/morsequiz") \
         >"$app_log" 2>&1 &
     tracer_pid=$!
     # strace forks short-lived children of its own first: wait for the one that is the program.
@@ -114,11 +117,16 @@ still_running() {
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended early; it said: $(cat "$app_log")"
 }
 
+# The files the program opened, whole calls with their results.
+opened() {
+    cat "$trace_log".* 2>/dev/null || true
+}
+
 # The program reads every recording at start-up; all ten must come from ROOT.
 wait_for_recordings() { # ROOT
     local sounds=$1/share/morsequiz/sounds found=0
     for _ in $(seq 300); do
-        found=$({ grep -F "\"$sounds/" "$trace_log" || true; } |
+        found=$({ opened | grep -F "\"$sounds/" || true; } |
             { grep -E '\.wav", [^)]*\) = [0-9]+$' || true; } | sed -E 's/.*"([^"]+)".*/\1/' | sort -u | wc -l)
         ((found == 10)) && break
         still_running
@@ -126,7 +134,7 @@ wait_for_recordings() { # ROOT
     done
     ((found == 10)) || fail "the program opened $found of the ten recordings in $sounds within 30 s"
     local elsewhere
-    elsewhere=$(grep -E '\.wav", [^)]*\) = [0-9]+$' "$trace_log" | grep -vF "\"$sounds/" || true)
+    elsewhere=$(opened | grep -E '\.wav", [^)]*\) = [0-9]+$' | grep -vF "\"$sounds/" || true)
     [[ -z $elsewhere ]] || fail "the program opened recordings elsewhere: $elsewhere"
 }
 

@@ -24,18 +24,18 @@ std::string checkNoDropouts(const std::vector<float> &samples, int rate,
 // sine fit; a long window keeps other frequencies out.
 double toneLevel(const std::vector<float> &samples, int rate, double hz, double from, double to);
 
-// PipeWire in the test rig drops sound now and then, to every client alike: a cycle of its
-// graph goes silent or missing, often at 256 samples at 48 kHz (the quantum a low-latency
-// stream sets, as under the rig's --low-latency), rarely at the larger one of the rig's default.
-// An element is then heard as two pieces with a short silence between, or one of its edges
-// moves by a cycle.
-inline constexpr double kServerCycle = 256.0 / 48000;
-// How far such drops may move an element's edge: runs of two cycles were seen where a drop
-// met an element's start. The same sounds are judged strictly on PulseAudio, so what the
-// program itself gets wrong is caught there.
-inline constexpr double kServerEdgeShift = 3 * kServerCycle;
-// Longer than the server's gaps, far shorter than any gap of the keying.
-inline constexpr double kServerDropout = 0.015;
+// PipeWire in the test rig drops sound now and then, to every client alike: a stretch of its
+// graph's output goes silent or missing. At the rig's default graph this happens about once in
+// 40 s, in runs of one or two 512-sample pieces at 48 kHz (10.7 or 21.3 ms); under --low-latency
+// every few seconds, in runs of one to three 256-sample cycles. An element is then heard as two
+// pieces with a short silence between, or one of its edges moves by as much.
+inline constexpr double kServerCycle = 512.0 / 48000;
+// How far such drops may move an element's edge. The same sounds are judged strictly on
+// PulseAudio, so what the program itself gets wrong is caught there.
+inline constexpr double kServerEdgeShift = 2 * kServerCycle;
+// Longer than two of the server's pieces run together, shorter than any gap of the keying (30 ms
+// at 40 wpm, the fastest the tests play).
+inline constexpr double kServerDropout = 0.025;
 
 // Joins pieces less than kServerDropout apart into one element and says where the gaps
 // between them were.
