@@ -130,8 +130,8 @@ bool PulseOutput::contextReady() {
     return false;
 }
 
-// Cheap where there is no server: the socket is refused at once, on the
-// loader thread, and a server still answering is never asked twice.
+// Cheap where there is no server: the socket is refused at once. Plays ask
+// from the loader thread, and a server still answering is never asked twice.
 void PulseOutput::connect() {
     dropStream();
     dropContext();

@@ -145,8 +145,8 @@ double chanceOfAtLeast(int k, int n) {
 // would add gaps to many of its recordings, while the server's fall on both alike, since the two
 // alternate, so each of the server's gaps is as likely to fall on either. The program fails when
 // its share is one that chance gives less than once in a thousand runs: a handful of gaps can
-// never fail it (the server leaves about one in 40 s), gaps in half of its
-// recordings always do.
+// never fail it (the server leaves about one in 40 s), while gaps in half of its recordings do
+// against the four or fewer the server leaves in paplay's.
 bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<Segments> &gapsIn,
                         const std::vector<float> &samples, int rate, const morse::Timing &timing,
                         const Options &options) {
