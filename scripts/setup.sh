@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs, as root on Debian 12, every package that building, running and
+# Installs, as root on Debian 12 or 13, every package that building, running and
 # testing the program needs. Safe to run again: it installs only what is missing.
 set -euo pipefail
 
@@ -17,6 +17,8 @@ packages=(
     # the same tests on PipeWire's PulseAudio server; wireplumber wants a session bus
     pipewire pipewire-pulse wireplumber
     desktop-file-utils appstream
+    # the .deb is held to what Debian's own checker asks of a package
+    lintian
     # tests: a headless Wayland session with XWayland, and Qt's Wayland plugin
     # that Qt would choose there on its own
     weston xwayland qt6-wayland

@@ -1,6 +1,6 @@
 #include "ui/command_model.h"
 
-#include "ui/edit_action.h"
+#include "ui/menu_item_mirror.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -10,38 +10,6 @@
 namespace gui {
 
 namespace {
-
-// A menu item's mirror of its action; it lives as long as the item.
-class MenuItemMirror : public QObject {
-public:
-    MenuItemMirror(QAction *action, QAction *item) : QObject(item), action_(action), item_(item) {
-        copyFromAction();
-        // The item takes the key; the action keeps its shortcut for its tooltip only,
-        // so that the two never compete for it.
-        action_->setShortcutContext(Qt::WidgetShortcut);
-        connect(action_, &QAction::changed, this, &MenuItemMirror::copyFromAction);
-        connect(item_, &QAction::triggered, this, &MenuItemMirror::run);
-    }
-
-    void refreshAction() { StandardEditAction::refresh(action_); }
-
-private:
-    void copyFromAction() {
-        item_->setText(action_->text());
-        item_->setIcon(action_->icon());
-        item_->setStatusTip(action_->statusTip());
-        item_->setShortcut(action_->shortcut());
-        item_->setEnabled(action_->isEnabled());
-    }
-
-    void run() {
-        refreshAction();
-        action_->trigger();
-    }
-
-    QAction *action_;
-    QAction *item_;
-};
 
 void applyHint(QAction *action) {
     const HintParts parts = splitHint(action->property("hint").toString());
@@ -100,7 +68,7 @@ void prepareActionPictures(const QActionGroup &list) {
 
 void refreshMenu(const QMenu &menu) {
     for (const QAction *item : menu.actions())
-        if (auto *mirror = item->findChild<MenuItemMirror *>(QString(), Qt::FindDirectChildrenOnly))
+        if (MenuItemMirror *mirror = MenuItemMirror::of(*item))
             mirror->refreshAction();
 }
 

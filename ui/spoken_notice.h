@@ -1,21 +1,29 @@
 #pragma once
 
-#include <QWidget>
+class QString;
+class QWidget;
 
 namespace gui {
 
 // Tells a screen reader something without moving the focus or changing what the
-// window shows: an empty, zero-sized notification whose appearance is reported
-// anew, under the text as its name, for every announcement. Orca speaks a
-// notification as it appears; it says nothing of text put into fields that
-// lack the focus.
-class SpokenNotice : public QWidget {
-    Q_OBJECT
-
+// window shows. Orca says nothing of text put into fields that lack the focus, so
+// the verdict and score are told to it directly.
+//
+// Qt 6.8 and later send an announcement, which the AT-SPI bridge passes on and
+// Orca speaks. Earlier Qt has no such event: there the window carries an empty,
+// zero-sized notification whose appearance is reported anew, under the text as
+// its name, for every announcement, since Orca speaks a notification as it appears.
+class SpokenNotice {
 public:
-    explicit SpokenNotice(QWidget *parent);
+    explicit SpokenNotice(QWidget *window);
+    SpokenNotice(const SpokenNotice &) = delete;
+    SpokenNotice &operator=(const SpokenNotice &) = delete;
 
     void announce(const QString &text);
+
+private:
+    // The window itself, or the notification in it.
+    QWidget *speaker_;
 };
 
 } // namespace gui

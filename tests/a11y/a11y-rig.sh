@@ -142,7 +142,8 @@ PY
     pids+=($!)
     ready=0
     for _ in $(seq 200); do
-        if grep -q "ORCA: Startup complete" "$orca_log" 2>/dev/null; then
+        # Orca 43 says the first, Orca 48 only the second.
+        if grep -qE "ORCA: (Startup complete|Starting Atspi main event loop)" "$orca_log" 2>/dev/null; then
             ready=1
             break
         fi

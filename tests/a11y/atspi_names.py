@@ -7,8 +7,9 @@ Runs inside a11y-rig.sh. Starts the program and checks, through pyatspi (the
 library Orca itself uses), that each button is named by its caption and each
 field by the label beside it, with the labelled-by and label-for relations
 between them; then presses OK the way voice control does, through the
-button's AT-SPI action, and finds the verdict and score announced by a
-notification.
+button's AT-SPI action, and finds the verdict and score announced: as an
+announcement where Qt sends them (Qt 6.8 and later), else as a notification
+that appears under that name.
 """
 
 import subprocess
@@ -16,12 +17,14 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 BUTTONS = ["ОК", "старт"]
 # In the window's order of creation: the result, score and entry fields.
 FIELDS = ["РЕЗУЛЬТАТ", "№теста   -ошибок", "ЗНАК ?"]
 
 failures = []
+announced = []
 
 
 def check(condition, what):
@@ -32,6 +35,9 @@ def check(condition, what):
 def wait_for(probe, what, seconds=20):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        # Events reach their listeners only from the main loop.
+        while GLib.MainContext.default().iteration(False):
+            pass
         found = probe()
         if found:
             return found
@@ -111,7 +117,14 @@ def text_of(field):
     return text.getText(0, text.characterCount)
 
 
+def on_announcement(event):
+    if isinstance(event.any_data, str):
+        announced.append(event.any_data)
+
+
 def notice(window, name):
+    if name in announced:
+        return name
     for obj in descendants(window):
         if (obj.getRole() == pyatspi.ROLE_NOTIFICATION and obj.name == name
                 and obj.getState().contains(pyatspi.STATE_SHOWING)):
@@ -122,6 +135,7 @@ def notice(window, name):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: atspi_names.py MORSEQUIZ")
+    pyatspi.Registry.registerEventListener(on_announcement, "object:announcement")
     program = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
@@ -136,7 +150,7 @@ def main():
         press(ok)
         wait_for(lambda: text_of(score) == "1 -1", "OK pressed through AT-SPI gave no score", 10)
         check(text_of(result) == "Неверно", "result field reads %r" % text_of(result))
-        wait_for(lambda: notice(window, "Неверно, 1 -1"), "no notification 'Неверно, 1 -1'", 10)
+        wait_for(lambda: notice(window, "Неверно, 1 -1"), "no announcement or notification 'Неверно, 1 -1'", 10)
     finally:
         program.terminate()
         program.wait(10)

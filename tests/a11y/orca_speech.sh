@@ -39,7 +39,7 @@ keys_then_hear() { # [--alone] KEYS... -- TEXT
         since=$(spoken | tail -n +$((heard_before + 1)))
         if grep -qF -- "$text" <<<"$since"; then
             if ((alone)) && awk -v t="$text" 'index($0, t) { exit } 1' <<<"$since" |
-                grep -qvE '^(space|tab) $'; then
+                grep -qvE '^(space|tab) ?$'; then
                 fail_heard "more than the keys' echo before '$text'"
             fi
             echo "ok: ${keys[*]:-(start)} -> $(grep -F -- "$text" <<<"$since" | head -n 1)"
@@ -50,18 +50,25 @@ keys_then_hear() { # [--alone] KEYS... -- TEXT
     fail_heard "Orca did not say '$text' after ${keys[*]:-start}"
 }
 
+# Orca speaks a role under AT-SPI's name for it: "push button" up to AT-SPI 2.46
+# (Debian 12), "button" since.
+button=$(python3 -c 'import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))') || fail "AT-SPI names no role for a push button"
+
 start_app
 xdotool windowfocus --sync "$window"
 
-keys_then_hear -- "ОК push button"
+keys_then_hear -- "ОК $button"
 keys_then_hear --alone space -- "Неверно, 1 -1"
 keys_then_hear Tab Tab Tab Tab -- "ЗНАК ?"
 xdotool type --delay 50 q3xe
-keys_then_hear Tab -- "ОК push button"
+keys_then_hear Tab -- "ОК $button"
 keys_then_hear --alone space -- "ok, 2 -1"
 keys_then_hear Tab -- "РЕЗУЛЬТАТ"
-keys_then_hear Tab -- "старт push button"
+keys_then_hear Tab -- "старт $button"
 keys_then_hear --alone space -- "Тест начат"
 keys_then_hear --alone space -- "Тест начат"
-keys_then_hear shift+Tab shift+Tab -- "ОК push button"
+keys_then_hear shift+Tab shift+Tab -- "ОК $button"
 keys_then_hear --alone space -- "Неверно, 1 -1"

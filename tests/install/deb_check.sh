@@ -14,7 +14,7 @@ source "$(dirname "$0")/installed_program.sh"
 
 build=$1 build_bin=$2
 make_work morsequiz-deb
-require cpack dpkg-deb dpkg-query xdotool weston Xwayland
+require cpack dpkg-deb dpkg-query xdotool weston Xwayland lintian
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     fail "cpack failed: $(cat "$work/cpack.log")"
@@ -31,10 +31,24 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Maintainer) && -n $(field Description) ]] || fail "no Maintainer or Description"
 depends=$(field Depends)
 # The library scan ran: the program's own libraries are there with versions.
+# Since Debian 13 the Qt and PulseAudio libraries carry the t64 suffix of the 64-bit time_t ABI.
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libpulse0 libc6; do
-    grep -Eq "(^|, )$package \(>= " <<<"$depends" || fail "Depends lacks a versioned $package: $depends"
+    grep -Eq "(^|, )$package(t64)? \(>= " <<<"$depends" ||
+        fail "Depends lacks a versioned $package: $depends"
 done
 echo "ok: control fields; Depends: $depends"
+
+# Debian's own checker, this release's lintian, down to its informational tags.
+# The maintainer's address is a placeholder until the project has a real one;
+# nothing else may be reported.
+allowed_tags='bogus-mail-host|bogus-mail-host-in-debian-changelog'
+status=0
+report=$(lintian --display-info --fail-on none "$deb" 2>&1) || status=$?
+((status == 0)) || fail "lintian could not check the package (status $status): $report"
+unexpected=$(grep -E '^[A-Z]: ' <<<"$report" | grep -Ev "^[EWI]: morsequiz: ($allowed_tags) " || true)
+[[ -z $unexpected ]] || fail "lintian reports:
+$unexpected"
+echo "ok: lintian $(lintian --print-version) reports nothing but the placeholder address"
 
 # Everything under /usr; the listing and the unpacked tree agree.
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -vx '\./' || true)

@@ -32,7 +32,9 @@ expected_files() { # BUILD_BIN
         "share/applications/$app_id.desktop" \
         "share/metainfo/$app_id.metainfo.xml" \
         "share/icons/hicolor/32x32/apps/$app_id.png" \
-        "share/icons/hicolor/scalable/apps/$app_id.svg"
+        "share/icons/hicolor/scalable/apps/$app_id.svg" \
+        share/doc/morsequiz/copyright share/doc/morsequiz/changelog.gz \
+        share/man/man1/morsequiz.1.gz
     local wav
     for wav in "$1"/*.wav; do
         echo "share/morsequiz/sounds/${wav##*/}"

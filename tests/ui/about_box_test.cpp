@@ -1,3 +1,4 @@
+#include "active_window.h"
 #include "app/application.h"
 #include "form_places.h"
 #include "named_child.h"
@@ -71,8 +72,7 @@ private slots:
         form = std::make_unique<TSDIAppForm>(player);
         box = new TAboutBox(form.get());
         form->show();
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(makeActive(form.get()));
     }
     void cleanup() { form.reset(); }
 

@@ -37,11 +37,18 @@ std::vector<QAccessibleInterface *> accessibleTree(QWidget *window) {
 // with their text as it was when each appeared.
 std::vector<QString> notices;
 
+// What a screen reader is told to say: Qt 6.8's announcements, and before it the
+// appearance of a notification under the text as its name.
 void recordNotice(QAccessibleEvent *event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        notices.push_back(static_cast<QAccessibleAnnouncementEvent *>(event)->message());
+#else
     QAccessibleInterface *iface = event->accessibleInterface();
     if (event->type() == QAccessible::ObjectShow && iface &&
         iface->role() == QAccessible::Notification)
         notices.push_back(iface->text(QAccessible::Name));
+#endif
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "active_window.h"
 #include "named_child.h"
 #include "recording_player.h"
 #include "ui/tsdiappform.h"
@@ -21,8 +22,7 @@ public:
     // Shows the window and makes it active, as the program does at start.
     bool show() {
         form->show();
-        QApplication::setActiveWindow(form.get());
-        return QTest::qWaitForWindowActive(form.get());
+        return makeActive(form.get());
     }
 
     template <typename T> T *part(const char *name) const {

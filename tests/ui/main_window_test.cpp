@@ -1,3 +1,4 @@
+#include "active_window.h"
 #include "app/application.h"
 #include "form_places.h"
 #include "named_child.h"
@@ -44,13 +45,11 @@ private:
     QImage lookWhileInactive(QWidget *control) {
         QWidget other;
         other.show();
-        QApplication::setActiveWindow(&other);
-        if (!QTest::qWaitForWindowActive(&other))
+        if (!makeActive(&other))
             return {};
         const QImage look = control->grab().toImage();
         other.hide();
-        QApplication::setActiveWindow(form.get());
-        return QTest::qWaitForWindowActive(form.get()) ? look : QImage();
+        return makeActive(form.get()) ? look : QImage();
     }
 
 private slots:
@@ -58,8 +57,7 @@ private slots:
         player.played.clear();
         form = std::make_unique<TSDIAppForm>(player);
         form->show();
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(makeActive(form.get()));
     }
     void cleanup() { form.reset(); }
 
