@@ -38,18 +38,6 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 libpulse0 libc6; do
 done
 echo "ok: control fields; Depends: $depends"
 
-# Debian's own checker, this release's lintian, down to its informational tags.
-# The maintainer's address is a placeholder until the project has a real one;
-# nothing else may be reported.
-allowed_tags='bogus-mail-host|bogus-mail-host-in-debian-changelog'
-status=0
-report=$(lintian --display-info --fail-on none "$deb" 2>&1) || status=$?
-((status == 0)) || fail "lintian could not check the package (status $status): $report"
-unexpected=$(grep -E '^[A-Z]: ' <<<"$report" | grep -Ev "^[EWI]: morsequiz: ($allowed_tags) " || true)
-[[ -z $unexpected ]] || fail "lintian reports:
-$unexpected"
-echo "ok: lintian $(lintian --print-version) reports nothing but the placeholder address"
-
 # Everything under /usr; the listing and the unpacked tree agree.
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -vx '\./' || true)
 [[ -z $outside ]] || fail "the package puts files outside /usr: $outside"
@@ -59,6 +47,24 @@ listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' |
     fail "dpkg-deb -c and the unpacked files disagree"
 check_tree "$work/root/usr" "$build_bin"
 echo "ok: the package holds the program, ten recordings, desktop entry, metainfo and icons"
+
+# Debian's own checker, this release's lintian, down to its informational tags.
+# The maintainer's address is a placeholder until the project has a real one;
+# nothing else may be reported.
+allowed_tags='bogus-mail-host|bogus-mail-host-in-debian-changelog'
+# Since Debian 13 lintian runs the AppStream validator and reports any warning of
+# it, the missing homepage too; the validator itself must find nothing else.
+require appstreamcli
+problems=$(appstream_problems "$work/root/usr")
+[[ -z $problems ]] || fail "appstreamcli validate: $problems"
+allowed_tags+='|appstream-metadata-validation-failed'
+status=0
+report=$(lintian --display-info --fail-on none "$deb" 2>&1) || status=$?
+((status == 0)) || fail "lintian could not check the package (status $status): $report"
+unexpected=$(grep -E '^[A-Z]: ' <<<"$report" | grep -Ev "^[EWI]: morsequiz: ($allowed_tags) " || true)
+[[ -z $unexpected ]] || fail "lintian reports:
+$unexpected"
+echo "ok: lintian $(lintian --print-version) reports nothing but the placeholder address and missing homepage"
 
 # Run the unpacked program as the desktop would, from a folder of its own, until
 # its window is painted: then it has loaded its libraries, plugins and fonts.

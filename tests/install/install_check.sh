@@ -22,13 +22,8 @@ require desktop-file-validate appstreamcli
 report=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1) ||
     fail "desktop-file-validate: $report"
 grep -Eq '(error|warning):' <<<"$report" && fail "desktop-file-validate: $report"
-# This release's AppStream validator. Since AppStream 1.0 it warns of the missing
-# homepage, which stays until the project has one; nothing else may be more than a hint.
-report=$(appstreamcli validate --no-net --no-color "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
-    true
-grep -Eq 'Validation (was successful|failed)' <<<"$report" || fail "appstreamcli validate gave no verdict: $report"
-unexpected=$(grep -E '^[EW]: ' <<<"$report" | grep -Ev '^W: [^ ]+ url-homepage-missing' || true)
-[[ -z $unexpected ]] || fail "appstreamcli validate: $unexpected"
+problems=$(appstream_problems "$prefix")
+[[ -z $problems ]] || fail "appstreamcli validate: $problems"
 echo "ok: desktop-file-validate and appstreamcli validate accept them"
 
 # Nothing to find here or beside the program: the recordings must come from the prefix.

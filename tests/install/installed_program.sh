@@ -41,6 +41,21 @@ expected_files() { # BUILD_BIN
     done
 }
 
+# What this release's AppStream validator finds wrong with the metainfo under
+# ROOT (an installed prefix or an unpacked /usr), down to its hints, one line a
+# problem; nothing when it is sound. Two are expected: AppStream 1.0 warns of the
+# missing homepage, which stays until the project has one, and 0.16 (Debian 12)
+# does not know the developer tag that 1.0 asks for.
+appstream_problems() { # ROOT
+    local report
+    report=$(appstreamcli validate --no-net --no-color "$1/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
+        true
+    grep -Eq 'Validation (was successful|failed)' <<<"$report" ||
+        fail "appstreamcli validate gave no verdict: $report"
+    grep -E '^[EWI]: ' <<<"$report" |
+        grep -Ev '^(W: [^ ]+ url-homepage-missing|I: [^ ]+ unknown-tag developer)$' || true
+}
+
 desktop_key() { # FILE KEY
     sed -n "s/^$2=//p" "$1" | head -n 1
 }
