@@ -97,8 +97,12 @@ mount_at "$root/tmp" -t tmpfs tmpfs
 
 # The project as a clean clone holds it: tracked files, and new ones not ignored.
 mkdir "$root/src"
-(cd "$src" && git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --no-recursion -cf -) | tar -xf - -C "$root/src"
+if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - --no-recursion -cf -) | tar -xf - -C "$root/src"
+else
+    tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$root/src"
+fi
 
 in_root() {
     chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
