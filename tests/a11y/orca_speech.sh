@@ -51,8 +51,8 @@ keys_then_hear() { # [--alone] KEYS... -- TEXT
 }
 
 # Orca speaks a role under AT-SPI's name for it: "push button" up to AT-SPI 2.46
-# (Debian 12), "button" since.
-button=$(python3 -c 'import gi
+# (Debian 12), "button" since; asked of Debian's Python, which has the bindings.
+button=$(/usr/bin/python3 -c 'import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi
 print(Atspi.role_get_name(Atspi.Role.PUSH_BUTTON))') || fail "AT-SPI names no role for a push button"
