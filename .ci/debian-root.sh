@@ -19,14 +19,17 @@ command -v debootstrap >/dev/null || {
 
 # The archive and the security archive this machine's apt takes its packages from.
 source_uris() {
-    {
-        grep -hs '^[[:space:]]*URIs:' /etc/apt/sources.list.d/*.sources | sed 's/^[^:]*://' | tr ' ' '\n'
-        grep -hs '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list |
-            sed -E 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+).*/\2/'
-    } | sed '/^$/d; s|/*$||'
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $file ]] && sed -n 's/^[[:space:]]*URIs:[[:space:]]*//p' "$file" | tr ' ' '\n'
+    done
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f $file ]] && sed -nE 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+).*/\2/p' "$file"
+    done
+    return 0
 }
-mirror=${MORSEQUIZ_DEBIAN_MIRROR:-$(source_uris | grep -E '/debian$' | head -n 1)}
-security=${MORSEQUIZ_DEBIAN_SECURITY:-$(source_uris | grep -E '/debian-security$' | head -n 1)}
+mirror=${MORSEQUIZ_DEBIAN_MIRROR:-$(source_uris | sed 's|/*$||' | grep -E '/debian$' | head -n 1 || true)}
+security=${MORSEQUIZ_DEBIAN_SECURITY:-$(source_uris | sed 's|/*$||' | grep -E '/debian-security$' | head -n 1 || true)}
 mirror=${mirror:-http://deb.debian.org/debian}
 security=${security:-http://deb.debian.org/debian-security}
 
