@@ -13,9 +13,10 @@ set -euo pipefail
 suite=${1:?usage: debian-root.sh SUITE}
 src=$(cd "$(dirname "$0")/.." && pwd)
 [[ $(id -u) -eq 0 ]] || { echo "debian-root: must run as root" >&2; exit 1; }
-command -v debootstrap >/dev/null || {
+if ! command -v debootstrap >/dev/null; then
+    apt-get update -q >/dev/null
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap >/dev/null
-}
+fi
 
 # The archive and the security archive this machine's apt takes its packages from.
 source_uris() {
@@ -102,7 +103,7 @@ mount_at "$root/tmp" -t tmpfs tmpfs
 mkdir "$root/src"
 if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
     (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-        tar --null -T - --no-recursion -cf -) | tar -xf - -C "$root/src"
+        tar -cf - --null --no-recursion -T -) | tar -xf - -C "$root/src"
 else
     tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$root/src"
 fi
