@@ -21,22 +21,6 @@ constexpr pa_usec_t kTargetLatencyUs = 200'000;
 constexpr pa_usec_t kFirstWriteUs = 1'000'000;
 constexpr const char *kAlertSample = "bell-window-system";
 
-pa_sample_format_t paFormat(SampleFormat format) {
-    switch (format) {
-    case SampleFormat::U8:
-        return PA_SAMPLE_U8;
-    case SampleFormat::S16:
-        return PA_SAMPLE_S16LE;
-    case SampleFormat::S24:
-        return PA_SAMPLE_S24LE;
-    case SampleFormat::S32:
-        return PA_SAMPLE_S32LE;
-    case SampleFormat::F32:
-        return PA_SAMPLE_FLOAT32LE;
-    }
-    return PA_SAMPLE_INVALID;
-}
-
 // How the desktop's sound settings list the program: under the name, id and
 // icon of its desktop entry. No media.role: "event" would put the call signs
 // under the desktop's alert volume, and no other role fits them.
@@ -176,7 +160,7 @@ void PulseOutput::openStream() {
     if (stream_ && streamLayout_ == wanted_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
         return;
     dropStream();
-    const pa_sample_spec spec{paFormat(wanted_->format), wanted_->rate,
+    const pa_sample_spec spec{PA_SAMPLE_S16NE, wanted_->rate,
                               static_cast<std::uint8_t>(wanted_->channels)};
     pa_channel_map map;
     if (!pa_sample_spec_valid(&spec) ||

@@ -6,22 +6,19 @@
 
 namespace sound {
 
-// Sample layouts a WAV file may hold; all little-endian, played as stored.
-enum class SampleFormat { U8, S16, S24, S32, F32 };
-
-std::size_t bytesPerSample(SampleFormat format);
-
-// How a recording's bytes are to be heard; one audio stream serves one layout.
+// How a recording is to be heard; one audio stream serves one layout. Every file is
+// decoded into signed 16-bit samples in the machine's byte order, whatever it stored:
+// 16 bits hold a keyed tone at full quality, and the decoded recordings stay the size
+// of the quiz's own files.
 struct SampleLayout {
-    SampleFormat format = SampleFormat::S16;
     std::uint32_t rate = 0;
     std::uint16_t channels = 0;
 
-    std::size_t frameBytes() const { return bytesPerSample(format) * channels; }
+    std::size_t frameBytes() const { return sizeof(std::int16_t) * channels; }
     bool operator==(const SampleLayout &) const = default;
 };
 
-// A decoded recording: interleaved frames exactly as the file stored them.
+// A decoded recording: interleaved 16-bit frames.
 struct Recording {
     SampleLayout layout;
     std::vector<std::byte> bytes;

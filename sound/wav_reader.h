@@ -14,9 +14,11 @@ struct WavResult {
     LoadError error = LoadError::None;
 };
 
-// Reads a whole WAV file held in memory, through libsndfile: PCM 8/16/24/32 bit and
-// float32, plain or WAVE_FORMAT_EXTENSIBLE, samples kept exactly as stored. A data
-// chunk that claims more than the file holds is cut to what arrived, in whole frames.
+// Reads a whole WAV file held in memory (RIFF, RIFX or RF64), through libsndfile, and
+// decodes it into 16-bit samples: PCM of 8 to 32 bits, float, mu-law, A-law, IMA and
+// Microsoft ADPCM, GSM 6.10, in either byte order. Anything that does not start as a
+// WAV file is refused before a decoder sees it. A data chunk that claims more than the
+// file holds gives what arrived.
 WavResult readWav(const std::vector<std::byte> &file);
 
 } // namespace sound
