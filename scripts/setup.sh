@@ -29,6 +29,8 @@ packages=(
     sox libxcb-xtest0-dev libxcb-damage0-dev
     # bench/click-to-sound.sh --load keeps the cores busy with it
     stress-ng
+    # tests/fuzz/run-fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
+    clang libclang-rt-dev
 )
 
 missing=()
