@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 
 namespace gui {
 
@@ -38,8 +39,10 @@ StandardEditAction::StandardEditAction(QAction *action, Kind kind)
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &StandardEditAction::update);
     connect(action_, &QAction::triggered, this, &StandardEditAction::perform);
-    // The form's own state stands until the first change.
+    // The form's own state stands until the program is first idle: by then a window
+    // shown but not yet active has no target, and greys the command.
     watch(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTimer::singleShot(0, this, &StandardEditAction::update);
 }
 
 QLineEdit *StandardEditAction::target() const {

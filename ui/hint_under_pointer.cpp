@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QWidget>
 
 namespace gui {
@@ -30,9 +31,14 @@ HintUnderPointer::HintUnderPointer(QStatusBar *statusBar, QMenuBar *menuBar, QWi
     idle_.setSingleShot(true);
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, &HintUnderPointer::showHint);
-    for (const QAction *title : menuBar_->actions())
-        if (const QMenu *menu = title->menu())
+    for (const QAction *title : menuBar_->actions()) {
+        if (const QMenu *menu = title->menu()) {
             connect(menu, &QMenu::aboutToHide, &idle_, qOverload<>(&QTimer::start));
+            // A click shows the title's hint before its menu is open, when it is held
+            // back (see eventFilter); the open menu brings it.
+            connect(menu, &QMenu::aboutToShow, this, [this, title] { show(title->statusTip()); });
+        }
+    }
     // Worked by keys, the menu bar holds the focus until its menus are done with.
     menuBar_->installEventFilter(this);
     // A control's hint passes through its parents on its way to the window.
@@ -42,6 +48,13 @@ HintUnderPointer::HintUnderPointer(QStatusBar *statusBar, QMenuBar *menuBar, QWi
 bool HintUnderPointer::eventFilter(QObject *watched, QEvent *event) {
     if (watched == menuBar_ && event->type() == QEvent::FocusOut)
         idle_.start();
+    // The pointer resting on a menu title, with no menu open, brings up no hint;
+    // the bar's emptying as a menu closes goes through.
+    if (watched == menuBar_ && event->type() == QEvent::StatusTip && !menuOpen() &&
+        !static_cast<QStatusTipEvent *>(event)->tip().isEmpty()) {
+        idle_.start();
+        return true;
+    }
     if (watched == controls_ && event->type() == QEvent::StatusTip && menuOpen())
         return true;
     return QObject::eventFilter(watched, event);
@@ -55,7 +68,10 @@ void HintUnderPointer::showHint() {
     // An open menu shows the hints of its own items.
     if (menuOpen())
         return;
-    const QString hint = hintAt(QCursor::pos());
+    show(hintAt(QCursor::pos()));
+}
+
+void HintUnderPointer::show(const QString &hint) {
     if (hint != statusBar_->currentMessage())
         statusBar_->showMessage(hint);
 }

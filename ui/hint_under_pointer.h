@@ -9,7 +9,8 @@ class QStatusBar;
 namespace gui {
 
 // Keeps the status bar to the hint of the control under the pointer outside
-// menus and to the menus' own hints while one is open. Qt shows a control's
+// menus and to the menus' own hints while one is open; a menu title shows its
+// hint only while its menu bar is open. Qt shows a control's
 // hint as the pointer enters or leaves it, which the window system may report
 // while a menu is open (as it takes the pointer), and a pointer that rested on
 // a button while a menu was open enters nothing when the menu closes: its hint
@@ -28,6 +29,7 @@ protected:
 private:
     bool menuOpen() const;
     void showHint();
+    void show(const QString &hint);
 
     QStatusBar *statusBar_;
     QMenuBar *menuBar_;

@@ -2,6 +2,7 @@
 // comes out of the sink's monitor must be each recording whole, every time, a
 // new sound must end the old one, and the desktop must see whose sound it is.
 // Run under tests/support/pulse-rig.sh.
+#include "encoded_wav.h"
 #include "keyed_tone_checks.h"
 #include "monitor_capture.h"
 #include "morse/morse_audio.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -189,6 +191,73 @@ TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
         toneLevel(heard, rate, 500, rest.back().end, static_cast<double>(heard.size()) / rate),
         0.02 * lowLevel)
         << "the long tone came back after the new sound";
+}
+
+// A learner's own recordings come in whatever a tool wrote: the same call sign in
+// every encoding a WAV file may hold, played one after another in one run, so the
+// stream changes its layout between them. Each must key its call sign at the
+// tone's own level: never a blast of noise, never louder than its samples.
+TEST_F(SoundAudioTest, RecordingsInEveryEncodingAreHeardAsTheirTone) {
+    struct Encoding {
+        const char *name;
+        int format;
+        int channels;
+        int rate;
+    };
+    const Encoding encodings[] = {
+        {"rifx_16", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 1, 22050},
+        {"s24_stereo_48k", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000},
+        {"mu_law", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, 8000},
+        {"float_44k", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100},
+        {"a_law", SF_FORMAT_WAV | SF_FORMAT_ALAW, 1, 8000},
+        {"ima_adpcm", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 22050},
+        {"ms_adpcm_stereo", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 22050},
+        {"gsm_610", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000},
+        {"u8", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 11025},
+        {"rifx_32_48k", SF_FORMAT_WAV | SF_FORMAT_PCM_32 | SF_ENDIAN_BIG, 1, 48000},
+    };
+    std::vector<std::string> names;
+    std::vector<Fixture> fixtures;
+    for (const Encoding &e : encodings) {
+        const Fixture f = fixture("q3xe", 700, 20, e.rate);
+        std::vector<float> samples;
+        for (const std::int16_t s : morse::renderText(f.text, f.settings))
+            samples.insert(samples.end(), e.channels, s / 32768.0f);
+        const std::string name = std::string(e.name) + ".wav";
+        const std::vector<std::byte> bytes = encodedWav(e.format, e.channels, e.rate, samples);
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        names.push_back(name);
+        fixtures.push_back(f);
+    }
+    player.emplace(sound::SoundLocator({dir}));
+    player->preload(names);
+    std::this_thread::sleep_for(300ms);
+
+    const int rate = MonitorCapture::kRate;
+    // The recordings' peak: -3 dBFS.
+    const double level = std::pow(10.0, fixtures.front().settings.volumeDb / 20);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        MonitorCapture capture(dir / "capture.wav");
+        player->play(names[i]);
+        std::this_thread::sleep_for(lasting(fixtures[i].seconds()) + 250ms);
+        const std::vector<float> heard = capture.stop();
+        auto segments = toneanalysis::findToneSegments(heard, rate);
+        if (serverDropsSound())
+            segments = foldDropouts(segments).segments;
+        // Lossy codecs blur the edges a little; the keying must still be the call sign's.
+        EXPECT_EQ(compareToPlan(segments, fixtures[i].plan(), kLengthTolerance + 0.005), "")
+            << names[i];
+        ASSERT_FALSE(segments.empty()) << names[i];
+        const double tone =
+            toneLevel(heard, rate, 700, segments.front().start, segments.back().end);
+        EXPECT_GT(tone, 0.8 * level) << names[i] << " is not heard at its tone's level";
+        float peak = 0;
+        for (const float sample : heard)
+            peak = std::max(peak, std::abs(sample));
+        EXPECT_LT(peak, 1.1 * level) << names[i] << " is louder than its samples";
+    }
 }
 
 // Sets an environment variable for one scope.

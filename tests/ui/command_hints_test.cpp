@@ -132,6 +132,28 @@ private slots:
         }
     }
 
+    // A menu title shows its hint only while its menu bar is open. The pointer's moves
+    // go through the window, so that the menu bar sees them as it would a user's.
+    void restingOnAMenuTitleShowsNoHint() {
+        auto *menuBar = f->part<QMenuBar>("MainMenu1");
+        const auto restOnTitle = [&](const char *menu) {
+            const QRect title = menuBar->actionGeometry(f->part<QMenu>(menu)->menuAction());
+            QCursor::setPos(menuBar->mapToGlobal(title.center()));
+            QTest::mouseMove(f->form->windowHandle(),
+                             menuBar->mapTo(f->form.get(), title.center()));
+            QCoreApplication::processEvents();
+            QCOMPARE(menuBar->activeAction(), f->part<QMenu>(menu)->menuAction());
+        };
+        for (const char *menu : {"File1", "Edit1", "Help1"}) {
+            restOnTitle(menu);
+            QCOMPARE(statusText(), QString());
+        }
+        pointAt(f->part<QWidget>("ToolButton9"));
+        QCOMPARE(statusText(), QString("Create a new file"));
+        restOnTitle("Edit1");
+        QTRY_COMPARE(statusText(), QString());
+    }
+
     void statusBarShowsTheHighlightedMenuItem() {
         auto *menuBar = f->part<QMenuBar>("MainMenu1");
         auto *file = f->part<QMenu>("File1");

@@ -74,6 +74,17 @@ private slots:
             QVERIFY(!f->part<QAction>(item)->isEnabled());
     }
 
+    // A window not yet active has no field to act on, from the first idle moment
+    // on, though the clipboard holds text. (Qt's offscreen platform activates every
+    // window it shows, so this one stays unshown.)
+    void aWindowNotYetActiveGreysAllThree() {
+        CommandForm other;
+        QVERIFY(!other.form->isActiveWindow());
+        QTRY_VERIFY(!other.part<QAction>("EditPaste1")->isEnabled());
+        QVERIFY(!other.part<QAction>("EditCut1")->isEnabled());
+        QVERIFY(!other.part<QAction>("EditCopy1")->isEnabled());
+    }
+
     void statesFollowTheFocusedField_data() {
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<int>("selectionLength");
