@@ -74,11 +74,11 @@ void TSDIAppForm::Button3Click() {
 void TSDIAppForm::FileNew1Execute() {}
 
 void TSDIAppForm::FileOpen1Execute() {
-    OpenDialog.execute();
+    dialogs_.open([this] { OpenDialog.execute(); });
 }
 
 void TSDIAppForm::FileSave1Execute() {
-    SaveDialog.execute();
+    dialogs_.open([this] { SaveDialog.execute(); });
 }
 
 void TSDIAppForm::FileExit1Execute() {
@@ -86,8 +86,10 @@ void TSDIAppForm::FileExit1Execute() {
 }
 
 void TSDIAppForm::HelpAbout1Execute() {
-    if (aboutBox_)
-        aboutBox_->exec();
+    dialogs_.open([this] {
+        if (aboutBox_)
+            aboutBox_->exec();
+    });
 }
 
 void TSDIAppForm::keyPressEvent(QKeyEvent *event) {

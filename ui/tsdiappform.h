@@ -3,6 +3,7 @@
 #include "core/quiz.h"
 #include "ui/file_dialog.h"
 #include "ui/line_edit_quiz_fields.h"
+#include "ui/modal_launcher.h"
 #include "ui/spoken_notice.h"
 
 #include <QMainWindow>
@@ -58,4 +59,5 @@ private:
     gui::LazyFileDialog OpenDialog;
     gui::LazyFileDialog SaveDialog;
     QPointer<QDialog> aboutBox_;
+    gui::ModalLauncher dialogs_{this};
 };

@@ -25,6 +25,28 @@ namespace {
 
 // A box left open by a failed step is closed with this, so that no test hangs.
 constexpr int kStillOpen = -1;
+// What a command that never showed its box gives.
+constexpr int kNeverShown = -2;
+
+// Calls back each time a widget is shown, while it lives.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget *widget, std::function<void()> shown)
+        : widget_(widget), shown_(std::move(shown)) {
+        widget_->installEventFilter(this);
+    }
+    ~ShowWatch() override { widget_->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == widget_ && event->type() == QEvent::Show)
+            shown_();
+        return false;
+    }
+
+private:
+    QWidget *widget_;
+    std::function<void()> shown_;
+};
 
 } // namespace
 
@@ -38,20 +60,28 @@ private:
 
     QPushButton *okButton() { return namedChild<QPushButton>(box, "OKButton"); }
 
-    // Shows the box modally, by `open` or else by exec(), and runs `act` once it is
-    // up; returns the modal result.
+    // Shows the box modally, by `open` (a command, which shows it from the event
+    // loop) or else by exec(), and runs `act` once it is up; returns the modal result.
     int showModal(const std::function<void()> &act, const std::function<void()> &open = {}) {
         QTimer watchdog;
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, box, [this] { box->done(kStillOpen); });
-        QTimer::singleShot(0, box, [this, act, &watchdog] {
+        const auto actOnceUp = [this, act, &watchdog] {
             if (QTest::qWaitForWindowActive(box))
                 act();
             watchdog.start(3000);
-        });
-        if (!open)
+        };
+        if (!open) {
+            QTimer::singleShot(0, box, actOnceUp);
             return box->exec();
+        }
+        bool finished = false;
+        QObject shown;
+        ShowWatch watch(box, [&] { QTimer::singleShot(0, &shown, actOnceUp); });
+        connect(box, &QDialog::finished, &shown, [&] { finished = true; });
         open();
+        if (!QTest::qWaitFor([&] { return finished; }, 10000))
+            return kNeverShown;
         return box->result();
     }
 

@@ -20,13 +20,18 @@
 
 namespace {
 
-// Runs `check` on the modal dialog as soon as it is up, then closes it by
-// `close` (accept or reject); fails the wait when no dialog comes.
-void onNextModal(std::function<void(QDialog *)> check, std::function<void(QDialog *)> close) {
-    QTimer::singleShot(0, [check, close] {
+// Runs `check` on the next modal dialog as soon as it is up, then closes it by
+// `close` (accept or reject). The commands open their dialogs from the event loop,
+// so it looks again at every turn of the loop, for a bounded number of turns.
+void onNextModal(std::function<void(QDialog *)> check, std::function<void(QDialog *)> close,
+                 int turns = 10000) {
+    QTimer::singleShot(0, [check, close, turns] {
         QDialog *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog) {
+            if (turns > 0)
+                onNextModal(check, close, turns - 1);
             return;
+        }
         check(dialog);
         close(dialog);
     });
@@ -265,7 +270,7 @@ private slots:
                 },
                 [](QDialog *dialog) { dialog->accept(); });
             f->part<QAction>(run.command)->trigger();
-            QVERIFY2(shown, run.command);
+            QTRY_VERIFY2(shown, run.command);
             QCOMPARE(f->form->findChildren<QFileDialog *>().size(), shownBefore.size());
             if (run.mode == QFileDialog::AcceptSave)
                 lastSaved = run.chosen;
@@ -278,14 +283,17 @@ private slots:
         QCOMPARE(f->form->findChildren<QFileDialog *>().size(), 2);
 
         // Cancelling keeps the name confirmed before.
-        onNextModal([](QDialog *) {}, [](QDialog *dialog) { dialog->reject(); });
+        bool cancelled = false;
+        onNextModal([&](QDialog *) { cancelled = true; },
+                    [](QDialog *dialog) { dialog->reject(); });
         f->part<QAction>("FileOpen1")->trigger();
+        QTRY_VERIFY(cancelled);
         bool offered = false;
         onNextModal(
             [&](QDialog *dialog) { offered = nameBox(dialog)->text() == QString("new name"); },
             [](QDialog *dialog) { dialog->reject(); });
         f->part<QAction>("FileOpen1")->trigger();
-        QVERIFY(offered);
+        QTRY_VERIFY(offered);
     }
 
     void dialogsKeepNothingBetweenRuns() {
@@ -297,12 +305,15 @@ private slots:
         QFile::remove(settings);
         QVERIFY(f->show());
         QTemporaryDir dir;
+        bool chosen = false;
         onNextModal(
             [&](QDialog *dialog) {
                 static_cast<QFileDialog *>(dialog)->selectFile(dir.filePath("x"));
+                chosen = true;
             },
             [](QDialog *dialog) { dialog->accept(); });
         f->part<QAction>("FileOpen1")->trigger();
+        QTRY_VERIFY(chosen);
         f.reset(); // Qt's dialog writes its folder history when it goes
         QVERIFY(!QFile::exists(settings));
     }
@@ -330,7 +341,7 @@ private slots:
             },
             [](QDialog *dialog) { dialog->reject(); });
         f->part<QAction>("FileOpen1")->trigger();
-        QVERIFY(listed);
+        QTRY_VERIFY(listed);
     }
 
     void exitClosesTheWindowAndEndsTheProgram() {
@@ -346,13 +357,14 @@ private slots:
     void aboutShowsTheBoxModally() {
         QVERIFY(f->show());
         f->part<QAction>("HelpAbout1")->trigger(); // no box yet: nothing happens
+        QCoreApplication::processEvents();         // where the command shows its dialog
         QDialog box;
         f->form->setAboutBox(&box);
         bool modal = false;
         onNextModal([&](QDialog *dialog) { modal = dialog == &box && box.isModal(); },
                     [](QDialog *dialog) { dialog->reject(); });
         f->part<QAction>("HelpAboutItem")->trigger();
-        QVERIFY(modal);
+        QTRY_VERIFY(modal);
         QVERIFY(!box.isVisible());
     }
 };

@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""The commands that open a dialog, worked over AT-SPI as voice control does.
+
+    atspi_dialogs.py MORSEQUIZ
+
+Runs inside a11y-rig.sh. For About..., Open and Save As... in turn: runs the
+menu item's action through AT-SPI, which must answer within a second (the
+caller is not held while the dialog is open), finds the dialog the command
+opened, and closes it through AT-SPI too, by its button.
+"""
+
+import subprocess
+import sys
+import time
+
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+
+import pyatspi
+
+# (menu, item, the dialog's title, the button that closes it)
+COMMANDS = [
+    ("Help", "About...", "About", "OK"),
+    ("File", "Open", "Open", "Cancel"),
+    ("File", "Save As...", "Save As", "Cancel"),
+]
+ANSWER_WITHIN = 1.0
+
+
+def wait_for(probe, what, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = probe()
+        if found:
+            return found
+        time.sleep(0.1)
+    sys.exit("FAIL: %s within %d s" % (what, seconds))
+
+
+def children(obj):
+    obj.clearCache()
+    return [child for child in obj if child is not None]
+
+
+def descendants(obj):
+    for child in children(obj):
+        yield child
+        yield from descendants(child)
+
+
+def application():
+    for app in children(pyatspi.Registry.getDesktop(0)):
+        if app.name == "morsequiz":
+            return app
+    return None
+
+
+def window(app, title):
+    for frame in children(app):
+        if frame.name == title and frame.getState().contains(pyatspi.STATE_SHOWING):
+            return frame
+    return None
+
+
+def find(root, role, name):
+    for obj in descendants(root):
+        if obj.getRole() == role and obj.name == name:
+            return obj
+    return None
+
+
+def action_index(obj, wanted):
+    action = obj.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    for name in wanted:
+        if name in names:
+            return action, names.index(name)
+    sys.exit("FAIL: %r offers no %s action, only %r" % (obj.name, "/".join(wanted), names))
+
+
+def run(obj, wanted):
+    """Runs the action; returns how long the call took to answer."""
+    action, index = action_index(obj, wanted)
+    started = time.monotonic()
+    try:
+        action.doAction(index)
+    except Exception as error:  # pylint: disable=broad-except
+        sys.exit("FAIL: %r's action got no answer: %s" % (obj.name, error))
+    return time.monotonic() - started
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: atspi_dialogs.py MORSEQUIZ")
+    # A call held by the program fails after 5 s instead of AT-SPI's 25 s.
+    Atspi.set_timeout(5000, 5000)
+    program = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    failures = []
+    try:
+        app = wait_for(application, "no program 'morsequiz' on the AT-SPI bus")
+        main_window = wait_for(lambda: window(app, "SDI Application"), "no main window")
+        for menu_name, item_name, title, button_name in COMMANDS:
+            # A menu's title is an item of the menu bar, its menu a child of the title.
+            menu = wait_for(lambda: find(main_window, pyatspi.ROLE_MENU_ITEM, menu_name),
+                            "no menu %r" % menu_name)
+            item = wait_for(lambda: find(menu, pyatspi.ROLE_MENU_ITEM, item_name),
+                            "no item %r in %r" % (item_name, menu_name))
+            took = run(item, ["press", "click", "activate"])
+            if took > ANSWER_WITHIN:
+                failures.append("%s answered after %.1f s" % (item_name, took))
+            dialog = wait_for(lambda: window(app, title), "%s opened no dialog %r" % (item_name, title))
+            button = wait_for(lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, button_name),
+                              "no button %r in %r" % (button_name, title))
+            run(button, ["press", "click"])
+            wait_for(lambda: not window(app, title), "%r did not close by its %r button" % (title, button_name), 10)
+            print("ok: %s answered in %.3f s; %r was found and closed over AT-SPI" % (item_name, took, title))
+    finally:
+        program.terminate()
+        program.wait(10)
+    for failure in failures:
+        print("FAIL:", failure)
+    if failures:
+        sys.exit(1)
+
+
+main()
