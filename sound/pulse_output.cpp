@@ -146,6 +146,7 @@ void PulseOutput::dropStream() {
     pa_stream_unref(stream_);
     stream_ = nullptr;
     streamLayout_.reset();
+    flushesSent_ = flushesAnswered_ = 0;
 }
 
 void PulseOutput::wantStream(const SampleLayout &layout) {
@@ -188,20 +189,41 @@ bool PulseOutput::streamReady() const {
 void PulseOutput::silence() {
     current_.reset();
     if (streamReady())
-        release(pa_stream_flush(stream_, nullptr, nullptr));
+        flush();
+}
+
+void PulseOutput::flush() {
+    ++flushesSent_;
+    release(pa_stream_flush(stream_, &PulseOutput::onFlushed, this));
+}
+
+bool PulseOutput::currentCanBegin() {
+    if (!current_ || begun_ || !streamLayout_ || *streamLayout_ != current_->layout)
+        return false;
+    if (Clock::now() - requestedAt_ > kStaleAfter) {
+        current_.reset();
+        return false;
+    }
+    return true;
 }
 
 void PulseOutput::beginCurrent() {
-    if (!current_ || begun_ || !streamLayout_ || *streamLayout_ != current_->layout)
+    // The recording is written once the server has answered the flush that cuts off
+    // the one before: a server that stalls (a suspend, a starved machine) then holds
+    // nothing to play late when it wakes, and its answer, late, finds the play stale.
+    if (currentCanBegin())
+        flush();
+}
+
+void PulseOutput::onFlushed(pa_stream *stream, int, void *self) {
+    auto *out = static_cast<PulseOutput *>(self);
+    // Answers come in order; only the newest flush lets a play begin.
+    if (stream != out->stream_ || ++out->flushesAnswered_ != out->flushesSent_ ||
+        !out->currentCanBegin())
         return;
-    if (Clock::now() - requestedAt_ > kStaleAfter) {
-        current_.reset();
-        return;
-    }
-    begun_ = true;
-    written_ = 0;
-    release(pa_stream_flush(stream_, nullptr, nullptr));
-    feed(pa_usec_to_bytes(kFirstWriteUs, pa_stream_get_sample_spec(stream_)));
+    out->begun_ = true;
+    out->written_ = 0;
+    out->feed(pa_usec_to_bytes(kFirstWriteUs, pa_stream_get_sample_spec(stream)));
 }
 
 void PulseOutput::feed(std::size_t limit) {

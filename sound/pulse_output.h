@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -42,12 +43,15 @@ private:
     void openStream();
     bool streamReady() const;
     void silence();
+    void flush();
+    bool currentCanBegin();
     void beginCurrent();
     void feed(std::size_t limit);
 
     static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);
     static void onWritable(pa_stream *stream, std::size_t bytes, void *self);
+    static void onFlushed(pa_stream *stream, int success, void *self);
 
     pa_threaded_mainloop *loop_ = nullptr;
     pa_context *context_ = nullptr;
@@ -59,6 +63,8 @@ private:
     Clock::time_point requestedAt_;
     std::size_t written_ = 0;
     bool begun_ = false;
+    std::uint64_t flushesSent_ = 0;
+    std::uint64_t flushesAnswered_ = 0;
 };
 
 } // namespace sound

@@ -19,6 +19,8 @@ from gi.repository import Atspi
 
 import pyatspi
 
+from atspi_common import children, descendants, wait_for
+
 # (menu, item, the dialog's title, the button that closes it)
 COMMANDS = [
     ("Help", "About...", "About", "OK"),
@@ -28,25 +30,10 @@ COMMANDS = [
 ANSWER_WITHIN = 1.0
 
 
-def wait_for(probe, what, seconds=20):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.1)
-    sys.exit("FAIL: %s within %d s" % (what, seconds))
 
 
-def children(obj):
-    obj.clearCache()
-    return [child for child in obj if child is not None]
 
 
-def descendants(obj):
-    for child in children(obj):
-        yield child
-        yield from descendants(child)
 
 
 def application():

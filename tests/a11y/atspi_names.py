@@ -14,10 +14,10 @@ that appears under that name.
 
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_common import children, descendants, wait_for
 
 BUTTONS = ["ОК", "старт"]
 # In the window's order of creation: the result, score and entry fields.
@@ -32,28 +32,10 @@ def check(condition, what):
         failures.append(what)
 
 
-def wait_for(probe, what, seconds=20):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        # Events reach their listeners only from the main loop.
-        while GLib.MainContext.default().iteration(False):
-            pass
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.1)
-    sys.exit("FAIL: %s within %d s" % (what, seconds))
 
 
-def children(obj):
-    obj.clearCache()
-    return [child for child in obj if child is not None]
 
 
-def descendants(obj):
-    for child in children(obj):
-        yield child
-        yield from descendants(child)
 
 
 def quiz_window():

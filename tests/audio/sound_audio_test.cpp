@@ -250,13 +250,19 @@ TEST_F(SoundAudioTest, RecordingsInEveryEncodingAreHeardAsTheirTone) {
         EXPECT_EQ(compareToPlan(segments, fixtures[i].plan(), kLengthTolerance + 0.005), "")
             << names[i];
         ASSERT_FALSE(segments.empty()) << names[i];
-        const double tone =
-            toneLevel(heard, rate, 700, segments.front().start, segments.back().end);
+        // Each element at the tone's level, away from its edges.
+        double tone = 1;
+        for (const toneanalysis::Segment &e : segments)
+            tone = std::min(tone, toneLevel(heard, rate, 700, e.start + 0.01, e.end - 0.01));
         EXPECT_GT(tone, 0.8 * level) << names[i] << " is not heard at its tone's level";
+        // The capture has one channel: PulseAudio averages a stereo sink's two into it,
+        // PipeWire adds them, so only a mono recording's peak tells its loudness.
+        if (encodings[i].channels != 1)
+            continue;
         float peak = 0;
         for (const float sample : heard)
             peak = std::max(peak, std::abs(sample));
-        EXPECT_LT(peak, 1.1 * level) << names[i] << " is louder than its samples";
+        EXPECT_LT(peak, 1.1 * level) << names[i] << " is louder than its samples: peak " << peak;
     }
 }
 
@@ -320,6 +326,40 @@ TEST_F(SoundAudioTest, AfterTheServerRestartsTheNextPlayIsHeard) {
     EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
                            f.plan(), f.settings.riseMs),
               "");
+}
+
+// The server stalls for seconds, as on a suspend and resume or a starved machine,
+// while the learner goes on pressing OK: nothing pressed during the stall sounds
+// when the server wakes, and the presses right after the wake and a little later
+// are both heard whole.
+TEST_F(SoundAudioTest, AfterAStallThePressesAreHeardAndNothingPlaysLate) {
+    const Fixture duringStall = fixture("tttt", 500, 5); // long, and at a pitch of its own
+    const Fixture afterWake = fixture("e", 800);
+    startPlayer({duringStall, afterWake});
+    playThrough(afterWake); // the stream is up and has played
+    rigServer("--pause-server");
+    player->play(duringStall.fileName());
+    std::this_thread::sleep_for(300ms);
+    player->play(duringStall.fileName());
+    std::this_thread::sleep_for(1500ms); // past the moment those plays were meant for
+    rigServer("--resume-server");
+    const auto woke = std::chrono::steady_clock::now();
+    MonitorCapture capture(dir / "capture.wav");
+    playThrough(afterWake);
+    std::this_thread::sleep_until(woke + 2s);
+    playThrough(afterWake);
+    const std::vector<float> heard = capture.stop();
+
+    auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+    if (serverDropsSound())
+        segments = foldDropouts(segments).segments;
+    const auto plays = splitAtPauses(segments, 0.2);
+    ASSERT_EQ(plays.size(), 2u) << "the presses after the wake are not both heard";
+    for (const auto &play : plays)
+        EXPECT_EQ(keyingFaults(heard, play, afterWake.plan(), afterWake.settings.riseMs), "");
+    const int rate = MonitorCapture::kRate;
+    EXPECT_LT(toneLevel(heard, rate, 500, 0, static_cast<double>(heard.size()) / rate), 0.02)
+        << "a press made during the stall sounded late";
 }
 
 // "key = value" lines of one section of a desktop entry.

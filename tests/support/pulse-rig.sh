@@ -3,7 +3,7 @@
 # null sink, optionally with a virtual X display too, then stops them.
 #
 #   pulse-rig.sh [--server pulseaudio|pipewire] [--low-latency] [--xvfb] -- COMMAND [ARGS...]
-#   pulse-rig.sh --stop-server | --start-server
+#   pulse-rig.sh --stop-server | --start-server | --pause-server | --resume-server
 #
 # The server is PulseAudio (the default) or PipeWire with its PulseAudio
 # server (pipewire, wireplumber, pipewire-pulse), as Debian's desktop runs it;
@@ -21,6 +21,9 @@
 # in PULSE_RIG), stop the audio server and start it again on the same socket,
 # as a desktop does when its sound service is restarted; clients are cut off.
 # --start-server returns 0 once the new server plays, 125 when it does not.
+# --pause-server and --resume-server stop the server's processes with SIGSTOP and
+# wake them with SIGCONT, as a suspend and resume or a starved machine stalls it;
+# clients stay connected.
 #
 # Notes on running PulseAudio as root (as CI does): it warns that it is not
 # meant to run as root without --system but works in per-user mode as long as
@@ -35,7 +38,7 @@ set -euo pipefail
 
 usage() {
     echo "usage: pulse-rig.sh [--server pulseaudio|pipewire] [--low-latency] [--xvfb] -- COMMAND [ARGS...]" >&2
-    echo "       pulse-rig.sh --stop-server | --start-server   (inside a rig)" >&2
+    echo "       pulse-rig.sh --stop-server | --start-server | --pause-server | --resume-server   (inside a rig)" >&2
     exit 2
 }
 
@@ -142,17 +145,27 @@ start_server() {
     wait_until 100 sink_running
 }
 
-if [[ ${1-} == --stop-server || ${1-} == --start-server ]]; then
+signal_server() { # SIGNAL
+    local pid
+    while read -r pid; do
+        kill "-$1" "$pid" 2>/dev/null || true
+    done <"$rig/server.pids"
+}
+
+case ${1-} in
+--stop-server | --start-server | --pause-server | --resume-server)
     [[ -n ${PULSE_RIG_DIR-} && -n ${PULSE_RIG_SERVER-} ]] ||
         { echo "pulse-rig: $1 works only inside a rig" >&2; exit 2; }
     rig=$PULSE_RIG_DIR
-    if [[ $1 == --stop-server ]]; then
-        stop_server
-    else
-        start_server || exit 125
-    fi
+    case $1 in
+    --stop-server) stop_server ;;
+    --start-server) start_server || exit 125 ;;
+    --pause-server) signal_server STOP ;;
+    --resume-server) signal_server CONT ;;
+    esac
     exit 0
-fi
+    ;;
+esac
 
 want_xvfb=0
 server=pulseaudio
