@@ -337,14 +337,17 @@ TEST_F(SoundAudioTest, AfterAStallThePressesAreHeardAndNothingPlaysLate) {
     const Fixture afterWake = fixture("e", 800);
     startPlayer({duringStall, afterWake});
     playThrough(afterWake); // the stream is up and has played
+    // Recording from before the stall: the server hands its sink whatever it held
+    // once it wakes.
+    MonitorCapture capture(dir / "capture.wav");
     rigServer("--pause-server");
-    player->play(duringStall.fileName());
-    std::this_thread::sleep_for(300ms);
-    player->play(duringStall.fileName());
-    std::this_thread::sleep_for(1500ms); // past the moment those plays were meant for
+    for (int press = 0; press < 6; ++press) { // a learner pressing on, as a quiz goes
+        player->play(duringStall.fileName());
+        std::this_thread::sleep_for(400ms);
+    }
+    std::this_thread::sleep_for(1000ms); // past the moment those plays were meant for
     rigServer("--resume-server");
     const auto woke = std::chrono::steady_clock::now();
-    MonitorCapture capture(dir / "capture.wav");
     playThrough(afterWake);
     std::this_thread::sleep_until(woke + 2s);
     playThrough(afterWake);
