@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. The tests that need a
 # display or an audio server start private ones themselves (tests/support/pulse-rig.sh).
-# Then the unit and window tests run once more, built with AddressSanitizer and
+# Then the unit, window and sound-server tests run once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,4 +12,4 @@ build=${BUILD_DIR:-$root/build}
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
 
 BUILD_DIR=${build}-sanitize "$root/scripts/build.sh" -DMORSEQUIZ_SANITIZE=ON
-(cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui')
+(cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio')

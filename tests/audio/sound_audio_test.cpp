@@ -330,7 +330,7 @@ TEST_F(SoundAudioTest, AfterTheServerRestartsTheNextPlayIsHeard) {
 
 // The server stalls for seconds, as on a suspend and resume or a starved machine,
 // while the learner goes on pressing OK: nothing pressed during the stall sounds
-// when the server wakes, and the presses right after the wake and a little later
+// when the server wakes, and the presses soon after the wake and a little later
 // are both heard whole.
 TEST_F(SoundAudioTest, AfterAStallThePressesAreHeardAndNothingPlaysLate) {
     const Fixture duringStall = fixture("tttt", 500, 5); // long, and at a pitch of its own
@@ -348,21 +348,26 @@ TEST_F(SoundAudioTest, AfterAStallThePressesAreHeardAndNothingPlaysLate) {
     std::this_thread::sleep_for(1000ms); // past the moment those plays were meant for
     rigServer("--resume-server");
     const auto woke = std::chrono::steady_clock::now();
+    // Long enough after the wake for a late play to be heard before this press cuts it.
+    std::this_thread::sleep_for(500ms);
     playThrough(afterWake);
     std::this_thread::sleep_until(woke + 2s);
     playThrough(afterWake);
     const std::vector<float> heard = capture.stop();
 
-    auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+    const int rate = MonitorCapture::kRate;
+    EXPECT_LT(toneLevel(heard, rate, 500, 0, static_cast<double>(heard.size()) / rate), 0.02)
+        << "a press made during the stall sounded late";
+    auto segments = toneanalysis::findToneSegments(heard, rate);
+    std::erase_if(segments, [&](const toneanalysis::Segment &s) {
+        return toneLevel(heard, rate, 800, s.start, s.end) < 0.3;
+    });
     if (serverDropsSound())
         segments = foldDropouts(segments).segments;
     const auto plays = splitAtPauses(segments, 0.2);
     ASSERT_EQ(plays.size(), 2u) << "the presses after the wake are not both heard";
     for (const auto &play : plays)
         EXPECT_EQ(keyingFaults(heard, play, afterWake.plan(), afterWake.settings.riseMs), "");
-    const int rate = MonitorCapture::kRate;
-    EXPECT_LT(toneLevel(heard, rate, 500, 0, static_cast<double>(heard.size()) / rate), 0.02)
-        << "a press made during the stall sounded late";
 }
 
 // "key = value" lines of one section of a desktop entry.
