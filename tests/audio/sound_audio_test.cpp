@@ -193,6 +193,32 @@ TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
         << "the long tone came back after the new sound";
 }
 
+// A press whose recording is missing sounds the desktop's alert, where it has one (the rig's
+// server has none), and cuts off what still plays: the sign before never sounds on.
+TEST_F(SoundAudioTest, AMissingRecordingCutsOffTheOneStillPlaying) {
+    const Fixture longTone = fixture("tt", 500, 5);
+    startPlayer({longTone});
+    MonitorCapture capture(dir / "capture.wav");
+    player->play(longTone.fileName());
+    std::this_thread::sleep_for(400ms); // well inside the first dash, 720 ms long
+    player->play("missing.wav");
+    std::this_thread::sleep_for(lasting(longTone.seconds()));
+    const std::vector<float> heard = capture.stop();
+
+    auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+    if (serverDropsSound())
+        segments = foldDropouts(segments).segments;
+    ASSERT_FALSE(segments.empty());
+    const toneanalysis::Segment cut = segments.front();
+    const int rate = MonitorCapture::kRate;
+    const double lowLevel = toneLevel(heard, rate, 500, cut.start, cut.end);
+    EXPECT_GT(lowLevel, 0.3) << "the long tone was not heard first";
+    EXPECT_EQ(segments.size(), 1u) << "the long tone went on after the missing recording";
+    EXPECT_LT(cut.end - cut.start, 0.6) << "the first dash was not cut off";
+    EXPECT_LT(toneLevel(heard, rate, 500, cut.end + 0.05, static_cast<double>(heard.size()) / rate),
+              0.02 * lowLevel);
+}
+
 // A learner's own recordings come in whatever a tool wrote: the same call sign in
 // every encoding a WAV file may hold, played one after another in one run, so the
 // stream changes its layout between them. Each must key its call sign at the

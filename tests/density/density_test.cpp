@@ -23,40 +23,109 @@
 
 #include <cstdlib>
 #include <memory>
-#include <span>
+#include <vector>
 
 namespace {
 
-// What the fonts measure at each density. The font sizes follow from the designed
-// ones (13 px at 96 dpi, 14 px at 120 dpi); the line heights are those of the faces.
+struct Place {
+    const char *name;
+    QRect rect; // device pixels in the parent
+};
+struct LabelPlace {
+    const char *name;
+    QPoint topLeft; // labels take the size of their text
+};
+// Where one window's parts lie at one density.
+struct WindowPlaces {
+    int fontPixels, lineHeight;
+    QSize client; // the main window's below its menu bar
+    std::vector<Place> controls;
+    std::vector<LabelPlace> labels;
+};
+
+// What each density shows. The font sizes follow from the designed ones (13 px at 96 dpi for
+// the main window, 14 px at 120 dpi for the About box), the line heights are those of the
+// faces, and every place is the designed one (form_places.h) scaled by the line height against
+// the designed 16 px, edges rounded halves up. The main window's fields are one line of their
+// font high, plus border and margins.
 struct Density {
     int dpi;
-    int windowFontPixels, windowLineHeight;
-    int aboutFontPixels, aboutLineHeight;
+    WindowPlaces window, about;
 };
-constexpr Density kDensities[] = {
-    {96, 13, 16, 11, 13},
-    {120, 16, 19, 14, 16},
-    {144, 20, 24, 17, 20},
+const Density kDensities[] = {
+    {96,
+     {13,
+      16,
+      {818, 510},
+      {{"Button1", {608, 352, 105, 41}},
+       {"Button3", {360, 192, 75, 25}},
+       {"Edit3", {584, 213, 129, 24}},
+       {"Edit4", {608, 150, 121, 24}},
+       {"Edit2", {264, 344, 81, 24}}},
+      {{"Label1", {216, 48}},
+       {"Label2", {185, 347}},
+       {"Label3", {488, 216}},
+       {"Label4", {464, 153}},
+       {"Label5", {216, 104}}}},
+     {11,
+      13,
+      {298, 218},
+      {{"Panel1", {8, 8, 281, 161}},
+       {"ProgramIcon", {8, 8, 65, 57}},
+       {"OKButton", {120, 178, 65, 33}}},
+      {{"ProductName", {88, 16}},
+       {"Version", {88, 40}},
+       {"Copyright", {8, 80}},
+       {"Comments", {8, 104}}}}},
+    {120,
+     {16,
+      19,
+      {971, 606},
+      {{"Button1", {722, 418, 125, 49}},
+       {"Button3", {428, 228, 89, 30}},
+       {"Edit3", {694, 253, 153, 27}},
+       {"Edit4", {722, 178, 144, 27}},
+       {"Edit2", {314, 409, 96, 27}}},
+      {{"Label1", {257, 57}},
+       {"Label2", {220, 412}},
+       {"Label3", {580, 257}},
+       {"Label4", {551, 182}},
+       {"Label5", {257, 124}}}},
+     {14,
+      16,
+      {367, 268},
+      {{"Panel1", {10, 10, 346, 198}},
+       {"ProgramIcon", {10, 10, 80, 70}},
+       {"OKButton", {148, 219, 80, 41}}},
+      {{"ProductName", {108, 20}},
+       {"Version", {108, 49}},
+       {"Copyright", {10, 98}},
+       {"Comments", {10, 128}}}}},
+    {144,
+     {20,
+      24,
+      {1227, 765},
+      {{"Button1", {912, 528, 158, 62}},
+       {"Button3", {540, 288, 113, 38}},
+       {"Edit3", {876, 320, 194, 32}},
+       {"Edit4", {912, 225, 182, 32}},
+       {"Edit2", {396, 516, 122, 32}}},
+      {{"Label1", {324, 72}},
+       {"Label2", {278, 521}},
+       {"Label3", {732, 324}},
+       {"Label4", {696, 230}},
+       {"Label5", {324, 156}}}},
+     {17,
+      20,
+      {459, 335},
+      {{"Panel1", {13, 13, 432, 247}},
+       {"ProgramIcon", {13, 13, 100, 87}},
+       {"OKButton", {185, 274, 100, 51}}},
+      {{"ProductName", {135, 25}},
+       {"Version", {135, 61}},
+       {"Copyright", {13, 123}},
+       {"Comments", {13, 160}}}}},
 };
-
-// One coordinate taken from the design's line height to the measured one, halves up.
-int scaled(int value, int lineHeight) {
-    const int design = form_places::kDesignLineHeight;
-    return (2 * value * lineHeight + design) / (2 * design);
-}
-
-// Scaling by edges: right and bottom are scaled as edges, not as lengths.
-QRect scaled(const QRect &rect, int lineHeight) {
-    const QPoint topLeft(scaled(rect.left(), lineHeight), scaled(rect.top(), lineHeight));
-    const QPoint farEdge(scaled(rect.left() + rect.width(), lineHeight),
-                         scaled(rect.top() + rect.height(), lineHeight));
-    return QRect(topLeft, QSize(farEdge.x() - topLeft.x(), farEdge.y() - topLeft.y()));
-}
-
-QSize scaled(const QSize &size, int lineHeight) {
-    return QSize(scaled(size.width(), lineHeight), scaled(size.height(), lineHeight));
-}
 
 // A widget's place in its parent in device pixels.
 QRect devicePixels(const QWidget *widget) {
@@ -82,21 +151,16 @@ QSize nativeSize(const QWidget *window) {
     return size;
 }
 
-void checkControls(const QWidget *form, std::span<const form_places::Control> controls,
-                   int lineHeight) {
-    for (const form_places::Control &control : controls)
-        QCOMPARE(devicePixels(namedChild<QWidget>(form, control.name)),
-                 scaled(control.rect, lineHeight));
+void checkControls(const QWidget *form, const std::vector<Place> &controls) {
+    for (const Place &control : controls)
+        QCOMPARE(devicePixels(namedChild<QWidget>(form, control.name)), control.rect);
 }
 
-void checkLabels(const QWidget *form, std::span<const form_places::Label> labels,
-                 int scaleLineHeight) {
-    for (const form_places::Label &place : labels) {
+void checkLabels(const QWidget *form, const std::vector<LabelPlace> &labels) {
+    for (const LabelPlace &place : labels) {
         const auto *label = namedChild<QLabel>(form, place.name);
         const QRect measured = devicePixels(label);
-        const QPoint expected(scaled(place.topLeft.x(), scaleLineHeight),
-                              scaled(place.topLeft.y(), scaleLineHeight));
-        QCOMPARE(measured.topLeft(), expected);
+        QCOMPARE(measured.topLeft(), place.topLeft);
         // One line of the label's own (scaled) font, as wide as its text, give or take
         // the pixel that rounding the text's fractional extent adds.
         const QFontMetrics metrics = label->fontMetrics();
@@ -147,31 +211,19 @@ private slots:
     }
 
     void mainWindowFollowsTheFontsLineHeight() {
-        namespace places = form_places::main_window;
-        QCOMPARE(form->font().pixelSize(), density->windowFontPixels);
-        const int lineHeight = form->fontMetrics().height();
-        QCOMPARE(lineHeight, density->windowLineHeight);
-
-        const QSize client = scaled(places::kClient, lineHeight);
+        const WindowPlaces &window = density->window;
+        QCOMPARE(form->font().pixelSize(), window.fontPixels);
+        QCOMPARE(form->fontMetrics().height(), window.lineHeight);
         const int menuBar = devicePixels(form->menuBar()).height();
-        QCOMPARE(nativeSize(form.get()), client + QSize(0, menuBar));
-
-        checkControls(form.get(), places::kButtons, lineHeight);
-        // Fields keep their scaled left, top and right edges and are one line of
-        // their font high, plus border and margins.
-        for (const auto &field : places::kFields) {
-            const QRect expected = scaled(field.rect, lineHeight);
-            QCOMPARE(devicePixels(namedChild<QWidget>(form.get(), field.name)),
-                     QRect(expected.topLeft(), QSize(expected.width(), lineHeight + 8)));
-        }
-        checkLabels(form.get(), places::kLabels, lineHeight);
-        QCOMPARE(namedChild<QLabel>(form.get(), "Label5")->font().pixelSize(),
-                 density->windowFontPixels);
+        QCOMPARE(nativeSize(form.get()), window.client + QSize(0, menuBar));
+        checkControls(form.get(), window.controls);
+        checkLabels(form.get(), window.labels);
+        QCOMPARE(namedChild<QLabel>(form.get(), "Label5")->font().pixelSize(), window.fontPixels);
     }
 
     void barsKeepTheirPixelSizes() {
         namespace places = form_places::main_window;
-        const QSize client = scaled(places::kClient, density->windowLineHeight);
+        const QSize client = density->window.client;
         const auto *toolBar = namedChild<QToolBar>(form.get(), "ToolBar1");
         QCOMPARE(devicePixels(toolBar), QRect(0, 0, client.width(), places::kToolBarHeight));
         const auto *newButton = namedChild<QToolButton>(form.get(), "ToolButton9");
@@ -186,16 +238,15 @@ private slots:
     }
 
     void aboutBoxFollowsItsOwnDesignDensity() {
-        namespace places = form_places::about_box;
-        QCOMPARE(box->font().pixelSize(), density->aboutFontPixels);
-        const int lineHeight = box->fontMetrics().height();
-        QCOMPARE(lineHeight, density->aboutLineHeight);
+        const WindowPlaces &about = density->about;
+        QCOMPARE(box->font().pixelSize(), about.fontPixels);
+        QCOMPARE(box->fontMetrics().height(), about.lineHeight);
 
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box));
-        QCOMPARE(nativeSize(box), scaled(places::kClient, lineHeight));
-        checkControls(box, places::kControls, lineHeight);
-        checkLabels(namedChild<QWidget>(box, "Panel1"), places::kLabels, lineHeight);
+        QCOMPARE(nativeSize(box), about.client);
+        checkControls(box, about.controls);
+        checkLabels(namedChild<QWidget>(box, "Panel1"), about.labels);
         box->hide();
     }
 };

@@ -125,18 +125,6 @@ bool heardWhole(const std::string &what, const Segments &heard, const std::strin
     return faults.empty();
 }
 
-// The chance that at least k of n gaps fall on the program's recordings when each is as likely
-// to fall on paplay's.
-double chanceOfAtLeast(int k, int n) {
-    double chance = 0;
-    double ways = 1; // n choose i, from i = n down
-    for (int i = n; i >= k; --i) {
-        chance += ways;
-        ways = ways * i / (n - i + 1);
-    }
-    return std::ldexp(chance, -n);
-}
-
 // Where the server drops a few milliseconds by itself, now and then and to every client alike
 // (PipeWire here does), each recording is judged after joining the pieces of elements that such
 // gaps split, its edges given the few cycles of the server's graph a drop may shift them by: it

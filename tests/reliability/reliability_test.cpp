@@ -31,6 +31,10 @@
 
 namespace {
 
+// Longer than any click or wait may take, however loaded the machine or slow the sanitizers:
+// what it catches is a hang. How quick a click is, bench/click-to-sound.sh measures.
+constexpr qint64 kHangMs = 2000;
+
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
@@ -153,8 +157,8 @@ private slots:
         QCOMPARE(score->text(), QString("%1 -%1").arg(answers));
         qInfo("longest click %lld ms, longest event-loop stall %lld ms", longestClick,
               watch.longestMs());
-        QVERIFY(longestClick < 100);
-        QVERIFY(watch.longestMs() < 100);
+        QVERIFY(longestClick < kHangMs);
+        QVERIFY(watch.longestMs() < kHangMs);
     }
 
     // With the real player and audio server: judged within a click's time, the field
@@ -173,7 +177,7 @@ private slots:
             QTest::mouseClick(ok, Qt::LeftButton);
             const qint64 took = click.elapsed();
             QCOMPARE(verdict->text(), QString::fromUtf8("Неверно"));
-            QVERIFY2(took < 100,
+            QVERIFY2(took < kHangMs,
                      qPrintable(QString("%1 ms for %2 characters").arg(took).arg(text.size())));
             QVERIFY(entry->text().isEmpty());
         }

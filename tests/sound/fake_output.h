@@ -9,7 +9,9 @@
 #include <vector>
 
 // Stands in for the audio server: notes every call, telling recordings apart
-// by their sample rate. One chosen start() can be held, as a slow server would.
+// by their sample rate. One chosen start() can be held, as a slow server would, or one
+// chosen stop(), which the player calls just before it reads a recording from disk: a
+// read that takes its time.
 class FakeOutput : public sound::SoundOutput {
 public:
     void start(std::shared_ptr<const sound::Recording> recording) override {
@@ -18,7 +20,12 @@ public:
         if (++starts_ == holdStart_)
             changed_.wait(lock, [this] { return released_; });
     }
-    void stop() override { noteLocked("stop"); }
+    void stop() override {
+        std::unique_lock lock(mutex_);
+        note(lock, "stop");
+        if (++stops_ == holdStop_)
+            changed_.wait(lock, [this] { return released_; });
+    }
     void alert() override { noteLocked("alert"); }
     void prepare(const sound::SampleLayout &layout) override {
         noteLocked("prepare " + std::to_string(layout.rate));
@@ -28,6 +35,11 @@ public:
     void holdStart(std::size_t n) {
         std::lock_guard lock(mutex_);
         holdStart_ = n;
+    }
+    // The n-th call of stop() (counting from 1) waits until release().
+    void holdStop(std::size_t n) {
+        std::lock_guard lock(mutex_);
+        holdStop_ = n;
     }
     void release() {
         {
@@ -59,5 +71,7 @@ private:
     std::vector<std::string> events_;
     std::size_t starts_ = 0;
     std::size_t holdStart_ = 0;
+    std::size_t stops_ = 0;
+    std::size_t holdStop_ = 0;
     bool released_ = false;
 };

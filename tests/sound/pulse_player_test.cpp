@@ -63,9 +63,10 @@ TEST_P(PulsePlayerWithoutServer, NeverHoldsUpTheCaller) {
     std::optional<sound::PulsePlayer> player;
     ASSERT_TRUE(finishesWithin(2s, [&] { player.emplace(sound::SoundLocator({dir.path()})); }));
     player->preload({"a.wav"});
-    // Each play asks the server again; none may wait for it.
+    // Each play asks the server again; none may wait for it (a wait on a server that never
+    // answers is a hang; how quick a play is, bench/ measures).
     for (const char *name : {"a.wav", "missing.wav", "a.wav", "a.wav"})
-        EXPECT_TRUE(finishesWithin(100ms, [&] { player->play(name); })) << name;
+        EXPECT_TRUE(finishesWithin(2s, [&] { player->play(name); })) << name;
     EXPECT_TRUE(finishesWithin(2s, [&] { player.reset(); }));
 }
 

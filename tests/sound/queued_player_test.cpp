@@ -54,6 +54,16 @@ TEST_F(QueuedPlayerTest, PlaysThatPileUpCollapseIntoTheNewest) {
     EXPECT_EQ(finish(5), (Events{"stop", "start 8000", "start 8000", "stop", "start 16000"}));
 }
 
+// A newer play wins over one whose recording is still being read: that one never starts.
+TEST_F(QueuedPlayerTest, ANewerPlayWinsOverOneStillBeingRead) {
+    output->holdStop(1); // the cut-off before a.wav is read
+    player->play("a.wav");
+    output->waitFor(1);
+    player->play("b.wav");
+    output->release();
+    EXPECT_EQ(finish(3), (Events{"stop", "stop", "start 11025"}));
+}
+
 TEST_F(QueuedPlayerTest, AnythingUnplayableSoundsTheAlert) {
     const std::vector<std::pair<std::string, Events>> cases{
         {"missing.wav", {"alert"}},

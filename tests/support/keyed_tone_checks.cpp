@@ -98,3 +98,13 @@ std::vector<std::vector<Segment>> splitAtPauses(const std::vector<Segment> &segm
     }
     return groups;
 }
+
+double chanceOfAtLeast(int k, int n) {
+    double chance = 0;
+    double ways = 1; // n choose i, from i = n down
+    for (int i = n; i >= k; --i) {
+        chance += ways;
+        ways = ways * i / (n - i + 1);
+    }
+    return std::ldexp(chance, -n);
+}

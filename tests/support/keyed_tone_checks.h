@@ -48,3 +48,7 @@ FoldedDropouts foldDropouts(const std::vector<toneanalysis::Segment> &segments);
 // The segments split where the silence between two is longer than gap seconds.
 std::vector<std::vector<toneanalysis::Segment>>
 splitAtPauses(const std::vector<toneanalysis::Segment> &segments, double gap);
+
+// The chance that at least k of n gaps fall on one side when each is as likely to fall on
+// either: the binomial tail with p = 1/2.
+double chanceOfAtLeast(int k, int n);

@@ -17,7 +17,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -286,18 +288,31 @@ private slots:
     }
 
     void scalesToTheScreensDensity() {
+        // 13 px at 96 dpi, in proportion elsewhere; its line height sets the layout's scale
+        // (16 px as designed).
+        struct Layout {
+            int dpi;
+            int fontPixels;
+            int lineHeight;
+            QRect ok;
+            int clientWidth, clientHeight; // the status bar's included
+        };
+        const Layout layouts[] = {
+            {96, 13, 16, {608, 352, 105, 41}, 818, 510},
+            {120, 16, 19, {722, 418, 125, 49}, 971, 606},
+        };
         const int dpi = promisedDpi();
         QVERIFY2(dpi > 0, "MORSEQUIZ_TEST_DPI names the density of the test's screen");
         QCOMPARE(qRound(form->screen()->logicalDotsPerInchY()), dpi);
-        // 13 px at 96 dpi, in proportion elsewhere; its line height sets the layout's scale.
-        QCOMPARE(form->font().pixelSize(), (13 * dpi + 48) / 96);
-        const int lineHeight = form->fontMetrics().height();
-        auto scaled = [&](int v) { return (v * lineHeight * 2 + 16) / 32; };
-        QCOMPARE(button("Button1")->geometry().topLeft(), QPoint(scaled(608), scaled(352)));
-        QCOMPARE(button("Button1")->geometry().bottomRight(),
-                 QPoint(scaled(608 + 105) - 1, scaled(352 + 41) - 1));
-        QCOMPARE(form->centralWidget()->width(), scaled(818));
-        QCOMPARE(form->centralWidget()->height() + form->statusBar()->height(), scaled(510));
+        const auto layout = std::find_if(std::begin(layouts), std::end(layouts),
+                                         [&](const Layout &l) { return l.dpi == dpi; });
+        QVERIFY2(layout != std::end(layouts), "no layout for this density");
+        QCOMPARE(form->font().pixelSize(), layout->fontPixels);
+        QCOMPARE(form->fontMetrics().height(), layout->lineHeight);
+        QCOMPARE(button("Button1")->geometry(), layout->ok);
+        QCOMPARE(form->centralWidget()->width(), layout->clientWidth);
+        QCOMPARE(form->centralWidget()->height() + form->statusBar()->height(),
+                 layout->clientHeight);
         QCOMPARE(form->statusBar()->height(), 19);
         QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(), 30);
         // The platform's font follows the density by itself; the window's scaling leaves it be.

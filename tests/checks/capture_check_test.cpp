@@ -1,0 +1,153 @@
+// The end-to-end tests' judge, capture_check, run on captures with known faults.
+#include "keyed_tone_checks.h"
+#include "morse/wav_io.h"
+#include "synthetic_capture.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+using synthetic::Capture;
+
+namespace {
+
+struct Verdict {
+    int status = -1;
+    std::string output;
+};
+
+Verdict judge(const Capture &capture, const std::string &options) {
+    const TempDir dir;
+    const auto file = dir / "capture.wav";
+    morse::writeWav(file, capture.pcm(), synthetic::kRate);
+    const std::string command =
+        std::string(CAPTURE_CHECK) + " '" + file.string() + "' " + options + " 2>&1";
+    Verdict verdict;
+    FILE *out = popen(command.c_str(), "r");
+    if (!out)
+        return verdict;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), out)) > 0;)
+        verdict.output.append(buffer.data(), n);
+    const int status = pclose(out);
+    verdict.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return verdict;
+}
+
+// Two call signs as the quiz plays them, a second and a half apart.
+constexpr double kFirst = 1.0;
+constexpr double kSecond = 2.5;
+
+Capture twoSigns() {
+    Capture capture(0);
+    capture.key("ab", kFirst).key("k7", kSecond);
+    return capture;
+}
+
+// The middle of one of the text's elements, in seconds.
+double middleOf(const char *text, double at, std::size_t element) {
+    const auto e = synthetic::elementsOf(text, at).at(element);
+    return (e.start + e.end) / 2;
+}
+
+} // namespace
+
+TEST(CaptureCheck, FailsEachFaultItIsThereToCatch) {
+    struct Case {
+        const char *fault;
+        std::function<Capture()> capture;
+        const char *options;
+        int status;
+        const char *said;
+    };
+    const auto element = [](const char *text, double at, std::size_t i) {
+        return synthetic::elementsOf(text, at).at(i);
+    };
+    const Case cases[] = {
+        {"none", twoSigns, "--expect 'ab k7' --silent-before 0.5 --no-overlap", 0, "capture ok"},
+        {"a 5 ms hole in a dash, which splits it",
+         [&] {
+             const double m = middleOf("ab", kFirst, 1);
+             return twoSigns().hole(m, m + 0.005);
+         },
+         "--expect 'ab k7'", 1, "heard 7 elements, sent 6"},
+        {"an element 10 ms short",
+         [&] {
+             const auto e = element("k7", kSecond, 2);
+             return twoSigns().hole(e.end - 0.010, e.end + 0.005);
+         },
+         "--expect 'ab k7'", 1, "element 2 lasts"},
+        {"the first element starting 10 ms late",
+         [&] {
+             const auto e = element("ab", kFirst, 0);
+             return twoSigns().hole(e.start - 0.005, e.start + 0.010);
+         },
+         "--expect 'ab k7'", 1, "element 0 lasts"},
+        {"a call sign missing", [] { return Capture(0).key("ab", kFirst); }, "--expect 'ab k7'", 1,
+         "1 recordings heard, 2 expected"},
+        {"another call sign", [] { return Capture(0).key("ab", kFirst).key("k8", kSecond); },
+         "--expect 'ab k7'", 1, "reads 'k8'"},
+        {"sound before the press", twoSigns, "--silent-before 1.5", 1,
+         "before anything was pressed"},
+        {"a dot sounding inside a dash, a quarter period out of phase",
+         [] { return twoSigns().key("e", kSecond + 0.06 + 0.25 / 700); }, "--no-overlap", 1,
+         "sounds overlap"},
+        {"the sign before the last cut off at the second click",
+         [] {
+             Capture capture(0);
+             capture.key("ab", kFirst).hole(kFirst + 0.2, kFirst + 3);
+             return capture.key("k7", kFirst + 0.3);
+         },
+         "--last k7 --cut-off-before-last", 0, "capture ok"},
+        {"the sign before the last played on", twoSigns, "--last k7 --cut-off-before-last", 1,
+         "not cut off"},
+    };
+    for (const Case &c : cases) {
+        const Verdict verdict = judge(c.capture(), c.options);
+        EXPECT_EQ(verdict.status, c.status) << c.fault << ":\n" << verdict.output;
+        EXPECT_NE(verdict.output.find(c.said), std::string::npos) << c.fault << ":\n"
+                                                                  << verdict.output;
+    }
+}
+
+// Against paplay, the server's own gaps count for nothing, but the program's own do: ten pairs,
+// each call sign followed by paplay's copy of it.
+TEST(CaptureCheck, CountsTheProgramsGapsAgainstPaplays) {
+    struct Case {
+        const char *fault;
+        int programGaps, paplayGaps;
+        int status;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"the server's gaps, two on each side", 2, 2, 0, "2 in the program's recordings, 2 in"},
+        {"a gap in every one of the program's recordings", 10, 0, 1,
+         "more gaps than the server leaves"},
+    };
+    const double every = 1.0;
+    for (const Case &c : cases) {
+        Capture capture(0);
+        std::string expect;
+        for (int i = 0; i < 20; ++i) {
+            const double at = 0.5 + i * every;
+            capture.key("t", at);
+            const bool byPaplay = i % 2 == 1;
+            if (i / 2 < (byPaplay ? c.paplayGaps : c.programGaps)) {
+                const double m = middleOf("t", at, 0);
+                capture.hole(m, m + kServerCycle);
+            }
+            if (!byPaplay)
+                expect += " t";
+        }
+        const Verdict verdict = judge(capture, "--paplay-between --expect '" + expect + "'");
+        EXPECT_EQ(verdict.status, c.status) << c.fault << ":\n" << verdict.output;
+        EXPECT_NE(verdict.output.find(c.said), std::string::npos) << c.fault << ":\n"
+                                                                  << verdict.output;
+    }
+}
