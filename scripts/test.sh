@@ -11,5 +11,8 @@ build=${BUILD_DIR:-$root/build}
 "$root/scripts/build.sh"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
 
-BUILD_DIR=${build}-sanitize "$root/scripts/build.sh" -DMORSEQUIZ_SANITIZE=ON
+# Only what that pass runs is built there.
+cmake -S "$root" -B "${build}-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORSEQUIZ_SANITIZE=ON \
+    -DMORSEQUIZ_BENCHMARKS=OFF
+cmake --build "${build}-sanitize" -j "$(nproc)" --target sanitized_tests
 (cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio')

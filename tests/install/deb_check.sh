@@ -163,14 +163,20 @@ reachable=$(dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Provides}\t${Pr
         }')
 grep -qx libqt6gui6 <<<"$reachable" || fail "the dependency walk found nothing: $reachable"
 
-# dpkg knows some libraries by their /lib name only (merged /usr).
+# Who owns each loaded file, asked of dpkg once for all of them: dpkg knows some
+# libraries by their /lib name only (merged /usr), so both names are asked.
+declare -A owners=()
+mapfile -t queried < <(grep -v "^$work/" <<<"$mapped" | awk 'NF { print; if (sub(/^\/usr/, "")) print }' |
+    sort -u)
+while IFS= read -r line; do
+    [[ $line == diversion* || $line != *': '* ]] && continue
+    packages=${line%%: *} path=${line#*: }
+    packages=${packages%%,*}
+    [[ -n ${owners[$path]:-} ]] || owners[$path]=${packages%%:*}
+done < <(((${#queried[@]})) && dpkg -S "${queried[@]}" 2>/dev/null || true)
 owner() { # PATH
-    local path found
-    for path in "$1" "${1#/usr}"; do
-        found=$(dpkg -S "$path" 2>/dev/null | grep -v '^diversion') || continue
-        sed -E '1!d; s/^([^:,]+).*/\1/' <<<"$found"
-        return 0
-    done
+    local found=${owners[$1]:-${owners[${1#/usr}]:-}}
+    [[ -z $found ]] || echo "$found"
 }
 # Qt loads every image-format plugin that happens to be installed here; the
 # program needs none of them, so their packages are extras, not dependencies.
