@@ -30,12 +30,6 @@ COMMANDS = [
 ANSWER_WITHIN = 1.0
 
 
-
-
-
-
-
-
 def application():
     for app in children(pyatspi.Registry.getDesktop(0)):
         if app.name == "morsequiz":

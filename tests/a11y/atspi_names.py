@@ -32,12 +32,6 @@ def check(condition, what):
         failures.append(what)
 
 
-
-
-
-
-
-
 def quiz_window():
     for app in children(pyatspi.Registry.getDesktop(0)):
         if app.name == "morsequiz":
