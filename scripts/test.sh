@@ -2,17 +2,28 @@
 # Installs what is missing, builds, and runs every test. The tests that need a
 # display or an audio server start private ones themselves (tests/support/pulse-rig.sh).
 # Then the unit, window and sound-server tests run once more, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. Each stage's time is printed as it ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-"$root/scripts/setup.sh"
+stage_started=$SECONDS
+stage_done() { # WHAT
+    echo "test: $1 in $((SECONDS - stage_started)) s"
+    stage_started=$SECONDS
+}
 
+"$root/scripts/setup.sh"
+stage_done "packages"
 "$root/scripts/build.sh"
+stage_done "build"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
+stage_done "tests"
 
 # Only what that pass runs is built there.
 cmake -S "$root" -B "${build}-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORSEQUIZ_SANITIZE=ON \
     -DMORSEQUIZ_BENCHMARKS=OFF
 cmake --build "${build}-sanitize" -j "$(nproc)" --target sanitized_tests
+stage_done "sanitizer build"
 (cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio')
+stage_done "sanitizer tests"
+echo "test: all in $SECONDS s"
