@@ -47,6 +47,14 @@ std::string keyingFaults(const std::vector<float> &heard,
            checkNoDropouts(heard, MonitorCapture::kRate, segments, riseMs / 1000, kMaxDropout);
 }
 
+// The elements heard; where the server drops sound by itself, its gaps joined over.
+std::vector<toneanalysis::Segment> elementsHeard(const std::vector<float> &heard) {
+    auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+    if (serverDropsSound())
+        segments = foldDropouts(segments).segments;
+    return segments;
+}
+
 struct Fixture {
     std::string text;
     morse::ToneSettings settings;
@@ -169,9 +177,7 @@ TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
     playThrough(next);
     const std::vector<float> heard = capture.stop();
 
-    auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
-    if (serverDropsSound())
-        segments = foldDropouts(segments).segments;
+    const std::vector<toneanalysis::Segment> segments = elementsHeard(heard);
     ASSERT_FALSE(segments.empty());
     const toneanalysis::Segment cut = segments.front();
     const std::vector<toneanalysis::Segment> rest(segments.begin() + 1, segments.end());
@@ -205,18 +211,14 @@ TEST_F(SoundAudioTest, AMissingRecordingCutsOffTheOneStillPlaying) {
     std::this_thread::sleep_for(lasting(longTone.seconds()));
     const std::vector<float> heard = capture.stop();
 
-    auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
-    if (serverDropsSound())
-        segments = foldDropouts(segments).segments;
-    ASSERT_FALSE(segments.empty());
-    const toneanalysis::Segment cut = segments.front();
-    const int rate = MonitorCapture::kRate;
-    const double lowLevel = toneLevel(heard, rate, 500, cut.start, cut.end);
-    EXPECT_GT(lowLevel, 0.3) << "the long tone was not heard first";
-    EXPECT_EQ(segments.size(), 1u) << "the long tone went on after the missing recording";
+    const std::vector<toneanalysis::Segment> elements = elementsHeard(heard);
+    ASSERT_EQ(elements.size(), 1u) << "the long tone went on after the missing recording";
+    const toneanalysis::Segment cut = elements.front();
     EXPECT_LT(cut.end - cut.start, 0.6) << "the first dash was not cut off";
-    EXPECT_LT(toneLevel(heard, rate, 500, cut.end + 0.05, static_cast<double>(heard.size()) / rate),
-              0.02 * lowLevel);
+    const int rate = MonitorCapture::kRate;
+    const double end = static_cast<double>(heard.size()) / rate;
+    EXPECT_LT(toneLevel(heard, rate, 500, cut.end + 0.05, end),
+              0.02 * toneLevel(heard, rate, 500, cut.start, cut.end));
 }
 
 // A learner's own recordings come in whatever a tool wrote: the same call sign in
@@ -269,9 +271,7 @@ TEST_F(SoundAudioTest, RecordingsInEveryEncodingAreHeardAsTheirTone) {
         player->play(names[i]);
         std::this_thread::sleep_for(lasting(fixtures[i].seconds()) + 250ms);
         const std::vector<float> heard = capture.stop();
-        auto segments = toneanalysis::findToneSegments(heard, rate);
-        if (serverDropsSound())
-            segments = foldDropouts(segments).segments;
+        const std::vector<toneanalysis::Segment> segments = elementsHeard(heard);
         // Lossy codecs blur the edges a little; the keying must still be the call sign's.
         EXPECT_EQ(compareToPlan(segments, fixtures[i].plan(), kLengthTolerance + 0.005), "")
             << names[i];

@@ -27,21 +27,19 @@
 
 namespace {
 
-struct Place {
-    const char *name;
-    QRect rect; // device pixels in the parent
-};
-struct LabelPlace {
-    const char *name;
-    QPoint topLeft; // labels take the size of their text
-};
-// Where one window's parts lie at one density.
+// Where one window's parts lie at one density, in device pixels in their parent, in the
+// order of the names below; labels by their top-left corner, as they take the size of
+// their text.
 struct WindowPlaces {
     int fontPixels, lineHeight;
     QSize client; // the main window's below its menu bar
-    std::vector<Place> controls;
-    std::vector<LabelPlace> labels;
+    std::vector<QRect> controls;
+    std::vector<QPoint> labels;
 };
+const std::vector<const char *> kWindowControls{"Button1", "Button3", "Edit3", "Edit4", "Edit2"};
+const std::vector<const char *> kWindowLabels{"Label1", "Label2", "Label3", "Label4", "Label5"};
+const std::vector<const char *> kAboutControls{"Panel1", "ProgramIcon", "OKButton"};
+const std::vector<const char *> kAboutLabels{"ProductName", "Version", "Copyright", "Comments"};
 
 // What each density shows. The font sizes follow from the designed ones (13 px at 96 dpi for
 // the main window, 14 px at 120 dpi for the About box), the line heights are those of the
@@ -52,80 +50,19 @@ struct Density {
     int dpi;
     WindowPlaces window, about;
 };
+// clang-format off
 const Density kDensities[] = {
-    {96,
-     {13,
-      16,
-      {818, 510},
-      {{"Button1", {608, 352, 105, 41}},
-       {"Button3", {360, 192, 75, 25}},
-       {"Edit3", {584, 213, 129, 24}},
-       {"Edit4", {608, 150, 121, 24}},
-       {"Edit2", {264, 344, 81, 24}}},
-      {{"Label1", {216, 48}},
-       {"Label2", {185, 347}},
-       {"Label3", {488, 216}},
-       {"Label4", {464, 153}},
-       {"Label5", {216, 104}}}},
-     {11,
-      13,
-      {298, 218},
-      {{"Panel1", {8, 8, 281, 161}},
-       {"ProgramIcon", {8, 8, 65, 57}},
-       {"OKButton", {120, 178, 65, 33}}},
-      {{"ProductName", {88, 16}},
-       {"Version", {88, 40}},
-       {"Copyright", {8, 80}},
-       {"Comments", {8, 104}}}}},
-    {120,
-     {16,
-      19,
-      {971, 606},
-      {{"Button1", {722, 418, 125, 49}},
-       {"Button3", {428, 228, 89, 30}},
-       {"Edit3", {694, 253, 153, 27}},
-       {"Edit4", {722, 178, 144, 27}},
-       {"Edit2", {314, 409, 96, 27}}},
-      {{"Label1", {257, 57}},
-       {"Label2", {220, 412}},
-       {"Label3", {580, 257}},
-       {"Label4", {551, 182}},
-       {"Label5", {257, 124}}}},
-     {14,
-      16,
-      {367, 268},
-      {{"Panel1", {10, 10, 346, 198}},
-       {"ProgramIcon", {10, 10, 80, 70}},
-       {"OKButton", {148, 219, 80, 41}}},
-      {{"ProductName", {108, 20}},
-       {"Version", {108, 49}},
-       {"Copyright", {10, 98}},
-       {"Comments", {10, 128}}}}},
-    {144,
-     {20,
-      24,
-      {1227, 765},
-      {{"Button1", {912, 528, 158, 62}},
-       {"Button3", {540, 288, 113, 38}},
-       {"Edit3", {876, 320, 194, 32}},
-       {"Edit4", {912, 225, 182, 32}},
-       {"Edit2", {396, 516, 122, 32}}},
-      {{"Label1", {324, 72}},
-       {"Label2", {278, 521}},
-       {"Label3", {732, 324}},
-       {"Label4", {696, 230}},
-       {"Label5", {324, 156}}}},
-     {17,
-      20,
-      {459, 335},
-      {{"Panel1", {13, 13, 432, 247}},
-       {"ProgramIcon", {13, 13, 100, 87}},
-       {"OKButton", {185, 274, 100, 51}}},
-      {{"ProductName", {135, 25}},
-       {"Version", {135, 61}},
-       {"Copyright", {13, 123}},
-       {"Comments", {13, 160}}}}},
+    {96, {13, 16, {818, 510}, {{608, 352, 105, 41}, {360, 192, 75, 25}, {584, 213, 129, 24}, {608, 150, 121, 24}, {264, 344, 81, 24}},
+                              {{216, 48}, {185, 347}, {488, 216}, {464, 153}, {216, 104}}},
+         {11, 13, {298, 218}, {{8, 8, 281, 161}, {8, 8, 65, 57}, {120, 178, 65, 33}}, {{88, 16}, {88, 40}, {8, 80}, {8, 104}}}},
+    {120, {16, 19, {971, 606}, {{722, 418, 125, 49}, {428, 228, 89, 30}, {694, 253, 153, 27}, {722, 178, 144, 27}, {314, 409, 96, 27}},
+                               {{257, 57}, {220, 412}, {580, 257}, {551, 182}, {257, 124}}},
+          {14, 16, {367, 268}, {{10, 10, 346, 198}, {10, 10, 80, 70}, {148, 219, 80, 41}}, {{108, 20}, {108, 49}, {10, 98}, {10, 128}}}},
+    {144, {20, 24, {1227, 765}, {{912, 528, 158, 62}, {540, 288, 113, 38}, {876, 320, 194, 32}, {912, 225, 182, 32}, {396, 516, 122, 32}},
+                                {{324, 72}, {278, 521}, {732, 324}, {696, 230}, {324, 156}}},
+          {17, 20, {459, 335}, {{13, 13, 432, 247}, {13, 13, 100, 87}, {185, 274, 100, 51}}, {{135, 25}, {135, 61}, {13, 123}, {13, 160}}}},
 };
+// clang-format on
 
 // A widget's place in its parent in device pixels.
 QRect devicePixels(const QWidget *widget) {
@@ -151,16 +88,20 @@ QSize nativeSize(const QWidget *window) {
     return size;
 }
 
-void checkControls(const QWidget *form, const std::vector<Place> &controls) {
-    for (const Place &control : controls)
-        QCOMPARE(devicePixels(namedChild<QWidget>(form, control.name)), control.rect);
+void checkControls(const QWidget *form, const std::vector<const char *> &names,
+                   const std::vector<QRect> &places) {
+    QCOMPARE(names.size(), places.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        QCOMPARE(devicePixels(namedChild<QWidget>(form, names[i])), places[i]);
 }
 
-void checkLabels(const QWidget *form, const std::vector<LabelPlace> &labels) {
-    for (const LabelPlace &place : labels) {
-        const auto *label = namedChild<QLabel>(form, place.name);
+void checkLabels(const QWidget *form, const std::vector<const char *> &names,
+                 const std::vector<QPoint> &places) {
+    QCOMPARE(names.size(), places.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto *label = namedChild<QLabel>(form, names[i]);
         const QRect measured = devicePixels(label);
-        QCOMPARE(measured.topLeft(), place.topLeft);
+        QCOMPARE(measured.topLeft(), places[i]);
         // One line of the label's own (scaled) font, as wide as its text, give or take
         // the pixel that rounding the text's fractional extent adds.
         const QFontMetrics metrics = label->fontMetrics();
@@ -168,7 +109,7 @@ void checkLabels(const QWidget *form, const std::vector<LabelPlace> &labels) {
         QVERIFY2(std::abs(measured.width() - text.width()) <= 1 &&
                      std::abs(measured.height() - text.height()) <= 1,
                  qPrintable(QStringLiteral("%1 is %2 x %3, its text %4 x %5")
-                                .arg(place.name)
+                                .arg(names[i])
                                 .arg(measured.width())
                                 .arg(measured.height())
                                 .arg(text.width())
@@ -216,8 +157,8 @@ private slots:
         QCOMPARE(form->fontMetrics().height(), window.lineHeight);
         const int menuBar = devicePixels(form->menuBar()).height();
         QCOMPARE(nativeSize(form.get()), window.client + QSize(0, menuBar));
-        checkControls(form.get(), window.controls);
-        checkLabels(form.get(), window.labels);
+        checkControls(form.get(), kWindowControls, window.controls);
+        checkLabels(form.get(), kWindowLabels, window.labels);
         QCOMPARE(namedChild<QLabel>(form.get(), "Label5")->font().pixelSize(), window.fontPixels);
     }
 
@@ -245,8 +186,8 @@ private slots:
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box));
         QCOMPARE(nativeSize(box), about.client);
-        checkControls(box, about.controls);
-        checkLabels(namedChild<QWidget>(box, "Panel1"), about.labels);
+        checkControls(box, kAboutControls, about.controls);
+        checkLabels(namedChild<QWidget>(box, "Panel1"), kAboutLabels, about.labels);
         box->hide();
     }
 };
