@@ -276,10 +276,12 @@ TEST_F(SoundAudioTest, RecordingsInEveryEncodingAreHeardAsTheirTone) {
         EXPECT_EQ(compareToPlan(segments, fixtures[i].plan(), kLengthTolerance + 0.005), "")
             << names[i];
         ASSERT_FALSE(segments.empty()) << names[i];
-        // Each element at the tone's level, away from its edges.
+        // Each element at the tone's level, away from its edges. Judged piece by piece as
+        // heard: a few milliseconds the server drops inside a dot would lower that dot's level.
         double tone = 1;
-        for (const toneanalysis::Segment &e : segments)
-            tone = std::min(tone, toneLevel(heard, rate, 700, e.start + 0.01, e.end - 0.01));
+        for (const toneanalysis::Segment &e : toneanalysis::findToneSegments(heard, rate))
+            if (e.end - e.start >= 0.04)
+                tone = std::min(tone, toneLevel(heard, rate, 700, e.start + 0.01, e.end - 0.01));
         EXPECT_GT(tone, 0.8 * level) << names[i] << " is not heard at its tone's level";
         // The capture has one channel: PulseAudio averages a stereo sink's two into it,
         // PipeWire adds them, so only a mono recording's peak tells its loudness.
