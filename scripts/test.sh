@@ -20,9 +20,8 @@ stage_done "build"
 stage_done "tests"
 
 # Only what that pass runs is built there.
-cmake -S "$root" -B "${build}-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORSEQUIZ_SANITIZE=ON \
-    -DMORSEQUIZ_BENCHMARKS=OFF
-cmake --build "${build}-sanitize" -j "$(nproc)" --target sanitized_tests
+BUILD_DIR=${build}-sanitize BUILD_TARGET=sanitized_tests "$root/scripts/build.sh" \
+    -DMORSEQUIZ_SANITIZE=ON -DMORSEQUIZ_BENCHMARKS=OFF
 stage_done "sanitizer build"
 (cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio')
 stage_done "sanitizer tests"

@@ -16,15 +16,11 @@ class FakeOutput : public sound::SoundOutput {
 public:
     void start(std::shared_ptr<const sound::Recording> recording) override {
         std::unique_lock lock(mutex_);
-        note(lock, "start " + std::to_string(recording->layout.rate));
-        if (++starts_ == holdStart_)
-            changed_.wait(lock, [this] { return released_; });
+        noteAndHold(lock, "start " + std::to_string(recording->layout.rate), starts_, holdStart_);
     }
     void stop() override {
         std::unique_lock lock(mutex_);
-        note(lock, "stop");
-        if (++stops_ == holdStop_)
-            changed_.wait(lock, [this] { return released_; });
+        noteAndHold(lock, "stop", stops_, holdStop_);
     }
     void alert() override { noteLocked("alert"); }
     void prepare(const sound::SampleLayout &layout) override {
@@ -60,6 +56,13 @@ private:
     void note(std::unique_lock<std::mutex> &, std::string event) {
         events_.push_back(std::move(event));
         changed_.notify_all();
+    }
+    // Notes the call and, when it is the one chosen, waits there until release().
+    void noteAndHold(std::unique_lock<std::mutex> &lock, std::string event, std::size_t &calls,
+                     std::size_t hold) {
+        note(lock, std::move(event));
+        if (++calls == hold)
+            changed_.wait(lock, [this] { return released_; });
     }
     void noteLocked(std::string event) {
         std::unique_lock lock(mutex_);
