@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. The tests that need a
 # display or an audio server start private ones themselves (tests/support/pulse-rig.sh).
-# Then the unit, window and sound-server tests run once more, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Each stage's time is printed as it ends.
+# The unit, window and sound-server tests also run built with AddressSanitizer and
+# UndefinedBehaviorSanitizer; that tree builds while the end-to-end tests wait for their
+# recordings to play, at a lower priority so that they keep the processor they need.
+# Each stage's time is printed as it ends; the sanitizer pass's lines start with "sanitizer:".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -16,13 +18,23 @@ stage_done() { # WHAT
 stage_done "packages"
 "$root/scripts/build.sh"
 stage_done "build"
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
-stage_done "tests"
 
 # Only what that pass runs is built there.
-BUILD_DIR=${build}-sanitize BUILD_TARGET=sanitized_tests "$root/scripts/build.sh" \
-    -DMORSEQUIZ_SANITIZE=ON -DMORSEQUIZ_BENCHMARKS=OFF
-stage_done "sanitizer build"
-(cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio')
-stage_done "sanitizer tests"
+sanitizer_pass() {
+    BUILD_DIR=${build}-sanitize BUILD_TARGET=sanitized_tests nice -n 10 "$root/scripts/build.sh" \
+        -DMORSEQUIZ_SANITIZE=ON -DMORSEQUIZ_BENCHMARKS=OFF
+    stage_done "sanitizer build"
+    (cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio')
+    stage_done "sanitizer tests"
+}
+sanitizer_pass 2>&1 | sed -u 's/^/sanitizer: /' &
+sanitizer=$!
+
+# The real-server tests spend most of their time listening, so twice as many run as
+# there are processors.
+status=0
+(cd "$build" && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900) || status=$?
+stage_done "tests"
+wait "$sanitizer" || status=$?
 echo "test: all in $SECONDS s"
+exit "$status"

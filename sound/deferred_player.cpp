@@ -13,8 +13,13 @@ void DeferredPlayer::begin() {
 }
 
 void DeferredPlayer::play(std::string_view bareName) {
-    begin();
+    const bool first = !player_;
+    if (first)
+        player_ = factory_();
     player_->play(bareName);
+    // Queued after the press, so a press before the first paint waits for no warming read.
+    if (first)
+        player_->preload(preloads_);
 }
 
 } // namespace sound

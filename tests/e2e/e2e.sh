@@ -4,11 +4,16 @@
 # selection, and what the audio server actually played, captured and decoded.
 # Runs inside tests/support/pulse-rig.sh --xvfb.
 #
-#   e2e.sh MORSEQUIZ WM_CLOSE CAPTURE_CHECK
+#   e2e.sh MORSEQUIZ WM_CLOSE CAPTURE_CHECK PART
+#
+# PART is "quiz" (the worked run, cut-offs, repeats, and the quiz without a server or its
+# recordings) or "forty" (forty answers from launch): two tests, so they can run side by side.
 set -euo pipefail
 
 program=$1 wm_close=$2
 read -r -a check <<<"$3" # the checker and the recordings' settings
+part=$4
+[[ $part == quiz || $part == forty ]] || { echo "e2e.sh: PART is quiz or forty, not '$part'" >&2; exit 2; }
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/e2e_common.sh"
 # PipeWire drops a few milliseconds now and then by itself, to every client alike: the checker
@@ -80,97 +85,103 @@ require xdotool xclip parecord paplay
 
 wrong="Неверно"
 
-# 1. The worked run (tests/support/worked-run.txt): each press, the fields after it and
-# the recording that plays next.
-start_capture worked
-start_focused_app
-sleep 1.2 # nothing may play before a button is pressed
-played=()
-while IFS='|' read -r press entry verdict score next; do
-    [[ -z $press || $press == \#* ]] && continue
-    if [[ $press == start ]]; then
+quiz_part() {
+    # 1. The worked run (tests/support/worked-run.txt): each press, the fields after it and
+    # the recording that plays next.
+    start_capture worked
+    start_focused_app
+    sleep 1.2 # nothing may play before a button is pressed
+    played=()
+    while IFS='|' read -r press entry verdict score next; do
+        [[ -z $press || $press == \#* ]] && continue
+        if [[ $press == start ]]; then
+            click Button3
+        else
+            type_entry "$entry"
+            click Button1
+        fi
+        played+=("$next")
+        wait_for "$next"
+        # Right after launch there is nothing to read back yet.
+        [[ -z $verdict ]] || expect_fields "$verdict" "$score" "after $press '$entry'"
+    done <"$(dirname "$0")/../support/worked-run.txt"
+    ((${#played[@]} == 10)) || fail "the worked run has ${#played[@]} presses, not 10"
+    stop_capture
+    "${check[@]}" "$work/worked.wav" --silent-before 1.0 --expect "${played[*]}" ||
+        fail "the worked run's capture does not match"
+    pass "worked run: fields and the ${#played[@]} recordings heard in order"
+
+    # 2. A new sound cuts off the one playing: two quick clicks on OK.
+    start_capture cutoff
+    click Button1
+    sleep 0.15
+    click Button1 # the tenth draw, sign 5, cuts off the ninth, sign 4
+    wait_for q3xb
+    stop_capture
+    "${check[@]}" "$work/cutoff.wav" --last q3xb --cut-off-before-last --no-overlap ||
+        fail "the second sound did not cut off the first"
+    pass "a new sound cuts off the one playing"
+
+    # 3. The same recording twelve times in a row.
+    start_capture twelve
+    for _ in $(seq 12); do
         click Button3
-    else
-        type_entry "$entry"
-        click Button1
-    fi
-    played+=("$next")
-    wait_for "$next"
-    # Right after launch there is nothing to read back yet.
-    [[ -z $verdict ]] || expect_fields "$verdict" "$score" "after $press '$entry'"
-done <"$(dirname "$0")/../support/worked-run.txt"
-((${#played[@]} == 10)) || fail "the worked run has ${#played[@]} presses, not 10"
-stop_capture
-"${check[@]}" "$work/worked.wav" --silent-before 1.0 --expect "${played[*]}" ||
-    fail "the worked run's capture does not match"
-pass "worked run: fields and the ${#played[@]} recordings heard in order"
+        wait_for q3xe
+    done
+    stop_capture
+    "${check[@]}" "$work/twelve.wav" --expect "$(printf 'q3xe %.0s' $(seq 12))" ||
+        fail "twelve Starts were not heard twelve times"
+    pass "twelve Starts heard twelve times, whole"
 
-# 2. A new sound cuts off the one playing: two quick clicks on OK.
-start_capture cutoff
-click Button1
-sleep 0.15
-click Button1 # the tenth draw, sign 5, cuts off the ninth, sign 4
-wait_for q3xb
-stop_capture
-"${check[@]}" "$work/cutoff.wav" --last q3xb --cut-off-before-last --no-overlap ||
-    fail "the second sound did not cut off the first"
-pass "a new sound cuts off the one playing"
+    close_app
+    pass "closed by WM_DELETE_WINDOW with status 0"
 
-# 3. The same recording twelve times in a row.
-start_capture twelve
-for _ in $(seq 12); do
+    # 4. No audio server: the quiz works silently.
+    start_focused_app PULSE_SERVER="unix:$work/no-such-server"
     click Button3
-    wait_for q3xe
-done
-stop_capture
-"${check[@]}" "$work/twelve.wav" --expect "$(printf 'q3xe %.0s' $(seq 12))" ||
-    fail "twelve Starts were not heard twelve times"
-pass "twelve Starts heard twelve times, whole"
+    click Button1
+    click Button1
+    expect_fields "$wrong" "2 -2" "without an audio server"
+    close_app --key
+    pass "without an audio server the quiz goes on; Alt+F4 ends it with status 0"
 
-close_app
-pass "closed by WM_DELETE_WINDOW with status 0"
+    # 5. Recordings missing: a copy of the program with nothing beside it.
+    mkdir "$work/bare"
+    cp "$program" "$work/bare/morsequiz"
+    program=$work/bare/morsequiz
+    start_focused_app
+    click Button3
+    click Button1
+    click Button1
+    click Button1
+    expect_fields "$wrong" "3 -3" "with the recordings missing"
+    close_app
+    pass "with the recordings missing the quiz goes on"
+}
 
-# 4. Forty answers from launch, Start then 39 presses of OK: every recording heard whole in the
-# order of the draw, the start of each included. Where the server drops sound by itself, paplay
-# plays the same file after each one, and the check fails only for what the program's
-# recordings have that paplay's do not.
-read -r -a quiz_run <<<"$("${check[0]}" --list-quiz-run 40)"
-paplay_between=()
-[[ ${PULSE_RIG_SERVER-} == pipewire ]] && paplay_between=(--paplay-between)
-start_capture forty
-start_focused_app
-for i in "${!quiz_run[@]}"; do
-    if ((i == 0)); then click Button3; else click Button1; fi
-    wait_for "${quiz_run[i]}"
-    if ((${#paplay_between[@]})); then
-        paplay "$recordings/${quiz_run[i]}.wav"
-        sleep 0.4
-    fi
-done
-stop_capture
-"${check[@]}" "$work/forty.wav" --expect "${quiz_run[*]}" "${paplay_between[@]}" ||
-    fail "the forty recordings of a quiz run were not all heard whole"
-close_app
-pass "forty answers: every recording heard whole, in the order of the draw"
+forty_part() {
+    # Forty answers from launch, Start then 39 presses of OK: every recording heard whole in the
+    # order of the draw, the start of each included. Where the server drops sound by itself, paplay
+    # plays the same file after each one, and the check fails only for what the program's
+    # recordings have that paplay's do not.
+    read -r -a quiz_run <<<"$("${check[0]}" --list-quiz-run 40)"
+    paplay_between=()
+    [[ ${PULSE_RIG_SERVER-} == pipewire ]] && paplay_between=(--paplay-between)
+    start_capture forty
+    start_focused_app
+    for i in "${!quiz_run[@]}"; do
+        if ((i == 0)); then click Button3; else click Button1; fi
+        wait_for "${quiz_run[i]}"
+        if ((${#paplay_between[@]})); then
+            paplay "$recordings/${quiz_run[i]}.wav"
+            sleep 0.4
+        fi
+    done
+    stop_capture
+    "${check[@]}" "$work/forty.wav" --expect "${quiz_run[*]}" "${paplay_between[@]}" ||
+        fail "the forty recordings of a quiz run were not all heard whole"
+    close_app
+    pass "forty answers: every recording heard whole, in the order of the draw"
+}
 
-# 5. No audio server: the quiz works silently.
-start_focused_app PULSE_SERVER="unix:$work/no-such-server"
-click Button3
-click Button1
-click Button1
-expect_fields "$wrong" "2 -2" "without an audio server"
-close_app --key
-pass "without an audio server the quiz goes on; Alt+F4 ends it with status 0"
-
-# 6. Recordings missing: a copy of the program with nothing beside it.
-mkdir "$work/bare"
-cp "$program" "$work/bare/morsequiz"
-program=$work/bare/morsequiz
-start_focused_app
-click Button3
-click Button1
-click Button1
-click Button1
-expect_fields "$wrong" "3 -3" "with the recordings missing"
-close_app
-pass "with the recordings missing the quiz goes on"
+"${part}_part"
