@@ -126,7 +126,7 @@ fi
 
 step "testing"
 status=0
-in_root bash -c 'cd /src/build && ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE "audio|e2e" &&
-    ctest --output-on-failure --timeout 900 -R "^(e2e_pipewire|wayland)$"' || status=$?
+# Every test, as scripts/test.sh runs them.
+in_root bash -c 'cd /src/build && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900' || status=$?
 step "done with status $status"
 exit "$status"

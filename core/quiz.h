@@ -34,8 +34,8 @@ private:
     SoundPort &player_;
     SignDraw draw_;
 
-    // The quiz state keeps the names learners and the form's documentation use for it,
-    // hence PascalCase beside the house's trailing-underscore members above.
+    // The quiz state is named as the window's fields and handlers speak of it (Edit4 shows
+    // AnswerCount and ErrorCount), hence PascalCase beside the trailing-underscore members.
     std::int32_t CurrentSign = 0; // 0: no sign played yet
     std::int32_t AnswerCount = 0;
     std::int32_t ErrorCount = 0;

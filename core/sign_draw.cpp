@@ -6,7 +6,7 @@ namespace quiz {
 
 std::int32_t SignDraw::next() {
     // A linear congruential generator with these constants, taken as the top 32 bits of
-    // state * 10: the order of draws every learner has known since the first version.
+    // state * 10: the same order of draws at every launch, so a learner's runs compare.
     state_ = state_ * 134775813u + 1u; // wraps mod 2^32 by unsigned arithmetic
     const auto value = static_cast<std::uint32_t>(
         (static_cast<std::uint64_t>(state_) * static_cast<std::uint64_t>(kSignCount)) >> 32);

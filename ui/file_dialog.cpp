@@ -6,8 +6,8 @@
 namespace gui {
 
 namespace {
-// Shown as "All Files (*.*)" but matching every name, also one without a dot,
-// as "*.*" does on the desktops this filter comes from.
+// Shown as "All Files (*.*)", the label users know, but matching every name, also
+// one without a dot, which a literal "*.*" would hide.
 const QString kAllFiles = QStringLiteral("All Files (*.*) (*)");
 } // namespace
 

@@ -82,7 +82,7 @@ void TAboutBox::centreOnScreen() {
     const QSize outer = size().grownBy(frame);
     const QRect monitor = screen->geometry();
     const QRect desktop = screen->availableGeometry();
-    // Integer division drops the fraction, as the placement rule asks.
+    // Integer division: an odd leftover pixel goes to the right and bottom.
     const int left = monitor.left() + (monitor.width() - outer.width()) / 2;
     const int top = monitor.top() + (monitor.height() - outer.height()) / 2;
     move(std::max(left, desktop.left()), std::max(top, desktop.top()));

@@ -19,8 +19,8 @@ class SDIAppForm;
 
 // The main window: the call-sign quiz in a standard window shell.
 //
-// The form's parts keep the names the form was drawn with, which documentation, tests and
-// accessibility tools address them by: Button1 is OK, Button3 is Start, Edit2 the entry,
+// The form's parts keep the object names sdimain.ui gives them, which the tests find them
+// by and which stay stable for scripts: Button1 is OK, Button3 is Start, Edit2 the entry,
 // Edit3 the result and Edit4 the score field; Edit1 is the Edit menu. The handlers are
 // named after the part and its event (Button1Click) or the action (FileNew1Execute).
 class TSDIAppForm : public QMainWindow {

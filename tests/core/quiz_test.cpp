@@ -73,7 +73,7 @@ int indexOf(const std::string &signCode) {
 }
 
 // The worked run after launch: Start, six answers, Start again, two answers.
-TEST_F(QuizTest, WorkedRunMatchesTheTableRowByRow) {
+TEST_F(QuizTest, WorkedRunMatchesWorkedRunTxtRowByRow) {
     int current = 0;
     for (const WorkedRunStep &step : workedRun()) {
         SCOPED_TRACE((step.start ? "start, then " : "ok '" + step.entry + "', then ") + step.plays);
