@@ -26,8 +26,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> recordings;
     for (const quiz::Sign &sign : quiz::kSigns)
         recordings.emplace_back(sign.soundFile);
-    sound::DeferredPlayer player([] { return std::make_unique<sound::PulsePlayer>(); },
-                                 std::move(recordings));
+    sound::DeferredPlayer player([] { return sound::makePulsePlayer(); }, std::move(recordings));
     TSDIAppForm form(player);
     // Made once, hidden, and kept for the whole run so that it keeps its place.
     TAboutBox aboutBox(&form);

@@ -8,7 +8,7 @@
 #include "command_line.h"
 
 #include "core/sign_table.h"
-#include "sound/queued_player.h"
+#include "sound/latest_only_player.h"
 #include "sound/recording_cache.h"
 
 #include <condition_variable>
@@ -166,7 +166,7 @@ private:
     sound::SoundLocator locator_;
     std::vector<std::string> names_;
     StartClock *queuedOutput_ = nullptr;
-    sound::QueuedPlayer player_;
+    sound::LatestOnlyPlayer player_;
     sound::RecordingCache cache_;
     StartClock directOutput_;
 };

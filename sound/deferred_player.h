@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/sound_port.h"
-#include "sound/queued_player.h"
+#include "sound/latest_only_player.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@ namespace sound {
 // its cache with the given recordings. For the calling thread only.
 class DeferredPlayer : public quiz::SoundPort {
 public:
-    using Factory = std::function<std::unique_ptr<QueuedPlayer>()>;
+    using Factory = std::function<std::unique_ptr<LatestOnlyPlayer>()>;
 
     DeferredPlayer(Factory factory, std::vector<std::string> preloads);
 
@@ -26,7 +26,7 @@ public:
 private:
     Factory factory_;
     std::vector<std::string> preloads_;
-    std::unique_ptr<QueuedPlayer> player_;
+    std::unique_ptr<LatestOnlyPlayer> player_;
 };
 
 } // namespace sound

@@ -1,10 +1,11 @@
 #include "sound/pulse_player.h"
 
+#include "sound/pulse_output.h"
+
 namespace sound {
 
-PulsePlayer::PulsePlayer() : PulsePlayer(SoundLocator::standard()) {}
-
-PulsePlayer::PulsePlayer(SoundLocator locator)
-    : QueuedPlayer(std::move(locator), std::make_unique<PulseOutput>()) {}
+std::unique_ptr<LatestOnlyPlayer> makePulsePlayer(SoundLocator locator) {
+    return std::make_unique<LatestOnlyPlayer>(std::move(locator), std::make_unique<PulseOutput>());
+}
 
 } // namespace sound

@@ -1,16 +1,22 @@
 #pragma once
 
-#include "sound/pulse_output.h"
-#include "sound/queued_player.h"
+#include "sound/latest_only_player.h"
+
+#include <memory>
 
 namespace sound {
 
-// The program's player: finds recordings the standard way and plays them
-// through the desktop's audio server.
-class PulsePlayer : public QueuedPlayer {
-public:
-    PulsePlayer();
-    explicit PulsePlayer(SoundLocator locator);
-};
+// The program's player: recordings found the standard way (or through the given locator),
+// played through the desktop's audio server.
+//
+// From a click to a sound, and the thread each step runs on:
+//   GUI thread     TSDIAppForm::Button1Click -> quiz::Quiz::answer -> SoundPort::play
+//                  (DeferredPlayer, then LatestOnlyPlayer::play, which leaves a note and returns)
+//   loader thread  LatestOnlyPlayer::playNow -> SoundLocator::locate -> RecordingCache::load
+//                  (a read only the first time) -> PulseOutput::start, which asks the
+//                  server to flush what plays
+//   libpulse loop  PulseOutput::onFlushed -> feed (pa_stream_write), then onWritable feeds
+//                  the rest as the server takes it
+std::unique_ptr<LatestOnlyPlayer> makePulsePlayer(SoundLocator locator = SoundLocator::standard());
 
 } // namespace sound

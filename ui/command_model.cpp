@@ -17,6 +17,27 @@ void applyHint(QAction *action) {
     action->setStatusTip(parts.longPart);
 }
 
+// The form gives each command its picture's place in the image strip; the pictures
+// themselves are named for what they show.
+QLatin1String imageStripName(int index) {
+    switch (index) {
+    case 0:
+        return QLatin1String("cut");
+    case 1:
+        return QLatin1String("copy");
+    case 2:
+        return QLatin1String("paste");
+    case 6:
+        return QLatin1String("new");
+    case 7:
+        return QLatin1String("open");
+    case 8:
+        return QLatin1String("save");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 HintParts splitHint(const QString &hint) {
@@ -48,8 +69,9 @@ QString toolTipText(const QString &shortPart, const QKeySequence &shortcut) {
 }
 
 QIcon imageListPicture(int index) {
-    const QString path = QStringLiteral(":/icons/images/%1.png").arg(index);
-    if (index < 0 || !QFile::exists(path))
+    const QLatin1String name = imageStripName(index);
+    const QString path = QStringLiteral(":/icons/images/%1.png").arg(name);
+    if (name.isEmpty() || !QFile::exists(path))
         return {};
     return QIcon(path);
 }

@@ -22,8 +22,8 @@ protected:
             ++made;
             auto fake = std::make_unique<FakeOutput>();
             output = fake.get();
-            return std::make_unique<sound::QueuedPlayer>(sound::SoundLocator({dir.path()}),
-                                                         std::move(fake));
+            return std::make_unique<sound::LatestOnlyPlayer>(sound::SoundLocator({dir.path()}),
+                                                             std::move(fake));
         };
     }
 

@@ -60,8 +60,9 @@ TEST_P(PulsePlayerWithoutServer, NeverHoldsUpTheCaller) {
         server.emplace(socket);
     ::setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
 
-    std::optional<sound::PulsePlayer> player;
-    ASSERT_TRUE(finishesWithin(2s, [&] { player.emplace(sound::SoundLocator({dir.path()})); }));
+    std::unique_ptr<sound::LatestOnlyPlayer> player;
+    ASSERT_TRUE(finishesWithin(
+        2s, [&] { player = sound::makePulsePlayer(sound::SoundLocator({dir.path()})); }));
     player->preload({"a.wav"});
     // Each play asks the server again; none may wait for it (a wait on a server that never
     // answers is a hang; how quick a play is, bench/ measures).

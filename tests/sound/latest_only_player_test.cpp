@@ -1,5 +1,5 @@
 #include "fake_output.h"
-#include "sound/queued_player.h"
+#include "sound/latest_only_player.h"
 #include "temp_dir.h"
 #include "wav_bytes.h"
 
@@ -9,9 +9,9 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-class QueuedPlayerTest : public testing::Test {
+class LatestOnlyPlayerTest : public testing::Test {
 protected:
-    QueuedPlayerTest() {
+    LatestOnlyPlayerTest() {
         dir.write("a.wav", wavBytes({.rate = 8000}));
         dir.write("b.wav", wavBytes({.rate = 11025}));
         dir.write("c.wav", wavBytes({.rate = 16000}));
@@ -19,8 +19,8 @@ protected:
         std::filesystem::create_directory(dir / "folder.wav");
         auto fake = std::make_unique<FakeOutput>();
         output = fake.get();
-        player = std::make_unique<sound::QueuedPlayer>(sound::SoundLocator({dir.path()}),
-                                                       std::move(fake));
+        player = std::make_unique<sound::LatestOnlyPlayer>(sound::SoundLocator({dir.path()}),
+                                                           std::move(fake));
     }
 
     // Stops the loader, so nothing more can reach the output, and gives what did.
@@ -32,17 +32,17 @@ protected:
 
     TempDir dir;
     FakeOutput *output = nullptr;
-    std::unique_ptr<sound::QueuedPlayer> player;
+    std::unique_ptr<sound::LatestOnlyPlayer> player;
 };
 
-TEST_F(QueuedPlayerTest, FirstPlayCutsOffBeforeReadingThenPlaysFromMemory) {
+TEST_F(LatestOnlyPlayerTest, FirstPlayCutsOffBeforeReadingThenPlaysFromMemory) {
     player->play("a.wav");
     output->waitFor(2);
     player->play("a.wav");
     EXPECT_EQ(finish(3), (Events{"stop", "start 8000", "start 8000"}));
 }
 
-TEST_F(QueuedPlayerTest, PlaysThatPileUpCollapseIntoTheNewest) {
+TEST_F(LatestOnlyPlayerTest, PlaysThatPileUpCollapseIntoTheNewest) {
     output->holdStart(2);
     player->play("a.wav");
     output->waitFor(2);
@@ -55,7 +55,7 @@ TEST_F(QueuedPlayerTest, PlaysThatPileUpCollapseIntoTheNewest) {
 }
 
 // A newer play wins over one whose recording is still being read: that one never starts.
-TEST_F(QueuedPlayerTest, ANewerPlayWinsOverOneStillBeingRead) {
+TEST_F(LatestOnlyPlayerTest, ANewerPlayWinsOverOneStillBeingRead) {
     output->holdStop(1); // the cut-off before a.wav is read
     player->play("a.wav");
     output->waitFor(1);
@@ -64,7 +64,7 @@ TEST_F(QueuedPlayerTest, ANewerPlayWinsOverOneStillBeingRead) {
     EXPECT_EQ(finish(3), (Events{"stop", "stop", "start 11025"}));
 }
 
-TEST_F(QueuedPlayerTest, AnythingUnplayableSoundsTheAlert) {
+TEST_F(LatestOnlyPlayerTest, AnythingUnplayableSoundsTheAlert) {
     const std::vector<std::pair<std::string, Events>> cases{
         {"missing.wav", {"alert"}},
         {"bad.wav", {"stop", "alert"}}, // read from disk, so the old
@@ -83,7 +83,7 @@ TEST_F(QueuedPlayerTest, AnythingUnplayableSoundsTheAlert) {
     EXPECT_EQ(finish(expected.size()), expected);
 }
 
-TEST_F(QueuedPlayerTest, PreloadPreparesTheStreamAndSparesTheRead) {
+TEST_F(LatestOnlyPlayerTest, PreloadPreparesTheStreamAndSparesTheRead) {
     player->preload({"missing.wav", "b.wav"});
     output->waitFor(1);
     player->play("b.wav");

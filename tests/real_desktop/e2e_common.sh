@@ -81,7 +81,7 @@ wait_for() {
 
 recorder=""
 start_capture() {
-    # Small pieces, as in tests/audio/monitor_capture.cpp: PipeWire would hold seconds back.
+    # Small pieces, as in tests/real_server/monitor_capture.cpp: PipeWire would hold seconds back.
     parecord -d "$PULSE_MONITOR" --file-format=wav --rate=44100 --channels=1 --latency-msec=20 \
         "$work/$1.wav" &
     recorder=$!

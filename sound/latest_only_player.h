@@ -19,12 +19,12 @@ namespace sound {
 // The quiz's sound port, whose play() only leaves a note for its loader thread, so the
 // caller never waits on a disk or the audio server. Plays that pile up while
 // the loader is busy collapse into the newest one.
-class QueuedPlayer : public quiz::SoundPort {
+class LatestOnlyPlayer : public quiz::SoundPort {
 public:
-    QueuedPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output);
-    ~QueuedPlayer() override;
-    QueuedPlayer(const QueuedPlayer &) = delete;
-    QueuedPlayer &operator=(const QueuedPlayer &) = delete;
+    LatestOnlyPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output);
+    ~LatestOnlyPlayer() override;
+    LatestOnlyPlayer(const LatestOnlyPlayer &) = delete;
+    LatestOnlyPlayer &operator=(const LatestOnlyPlayer &) = delete;
 
     void play(std::string_view bareName) override;
     // Decodes these recordings in the background so their first play is quick.

@@ -1,4 +1,4 @@
-#include "sound/queued_player.h"
+#include "sound/latest_only_player.h"
 
 #include <cstdio>
 
@@ -14,10 +14,11 @@ void report(std::string_view name, LoadError error) {
 
 } // namespace
 
-QueuedPlayer::QueuedPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output)
-    : locator_(std::move(locator)), output_(std::move(output)), loader_(&QueuedPlayer::run, this) {}
+LatestOnlyPlayer::LatestOnlyPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output)
+    : locator_(std::move(locator)), output_(std::move(output)),
+      loader_(&LatestOnlyPlayer::run, this) {}
 
-QueuedPlayer::~QueuedPlayer() {
+LatestOnlyPlayer::~LatestOnlyPlayer() {
     {
         std::lock_guard lock(mutex_);
         quitting_ = true;
@@ -26,7 +27,7 @@ QueuedPlayer::~QueuedPlayer() {
     loader_.join();
 }
 
-void QueuedPlayer::play(std::string_view bareName) {
+void LatestOnlyPlayer::play(std::string_view bareName) {
     {
         std::lock_guard lock(mutex_);
         pendingPlay_.emplace(bareName);
@@ -35,7 +36,7 @@ void QueuedPlayer::play(std::string_view bareName) {
     wake_.notify_one();
 }
 
-void QueuedPlayer::preload(const std::vector<std::string> &bareNames) {
+void LatestOnlyPlayer::preload(const std::vector<std::string> &bareNames) {
     {
         std::lock_guard lock(mutex_);
         pendingPreloads_.insert(pendingPreloads_.end(), bareNames.begin(), bareNames.end());
@@ -43,12 +44,12 @@ void QueuedPlayer::preload(const std::vector<std::string> &bareNames) {
     wake_.notify_one();
 }
 
-bool QueuedPlayer::superseded(std::uint64_t generation) {
+bool LatestOnlyPlayer::superseded(std::uint64_t generation) {
     std::lock_guard lock(mutex_);
     return generation != generation_ || quitting_;
 }
 
-void QueuedPlayer::run() {
+void LatestOnlyPlayer::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return quitting_ || pendingPlay_ || !pendingPreloads_.empty(); });
@@ -71,7 +72,7 @@ void QueuedPlayer::run() {
     }
 }
 
-void QueuedPlayer::playNow(const std::string &name, std::uint64_t generation) {
+void LatestOnlyPlayer::playNow(const std::string &name, std::uint64_t generation) {
     const std::optional<std::filesystem::path> path = locator_.locate(name);
     if (!path) {
         report(name, LoadError::Missing);
@@ -92,7 +93,7 @@ void QueuedPlayer::playNow(const std::string &name, std::uint64_t generation) {
     output_->start(loaded.recording);
 }
 
-void QueuedPlayer::preloadNow(const std::string &name) {
+void LatestOnlyPlayer::preloadNow(const std::string &name) {
     const std::optional<std::filesystem::path> path = locator_.locate(name);
     if (!path)
         return;

@@ -71,8 +71,8 @@ std::filesystem::path inFolder(const QTemporaryDir &dir, const char *name) {
 
 // The main window with the real player, shown, and the quiz's controls.
 struct QuizWindow {
-    sound::PulsePlayer player;
-    TSDIAppForm form{player};
+    std::unique_ptr<sound::LatestOnlyPlayer> player = sound::makePulsePlayer();
+    TSDIAppForm form{*player};
     QPushButton *ok = namedChild<QPushButton>(&form, "Button1");
     QPushButton *start = namedChild<QPushButton>(&form, "Button3");
     QLineEdit *entry = namedChild<QLineEdit>(&form, "Edit2");

@@ -91,7 +91,7 @@ protected:
                             f.settings.sampleRate);
             names.push_back(f.fileName());
         }
-        player.emplace(sound::SoundLocator({dir}));
+        player = sound::makePulsePlayer(sound::SoundLocator({dir}));
         player->preload(names);
         std::this_thread::sleep_for(300ms);
     }
@@ -104,7 +104,7 @@ protected:
 
     TempDir temp{"sound-audio"};
     const std::filesystem::path &dir = temp.path();
-    std::optional<sound::PulsePlayer> player;
+    std::unique_ptr<sound::LatestOnlyPlayer> player;
 };
 
 Fixture fixture(std::string text, double toneHz = 700, double wpm = 20, int rate = 22050,
@@ -259,7 +259,7 @@ TEST_F(SoundAudioTest, RecordingsInEveryEncodingAreHeardAsTheirTone) {
         names.push_back(name);
         fixtures.push_back(f);
     }
-    player.emplace(sound::SoundLocator({dir}));
+    player = sound::makePulsePlayer(sound::SoundLocator({dir}));
     player->preload(names);
     std::this_thread::sleep_for(300ms);
 

@@ -1,0 +1,2 @@
+// Must not build: core links no window library.
+#include "ui/tsdiappform.h"
