@@ -3,7 +3,8 @@
 # display or an audio server start private ones themselves (tests/support/pulse-rig.sh).
 # The unit, window and sound-server tests also run built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; that tree builds while the end-to-end tests wait for their
-# recordings to play, at a lower priority so that they keep the processor they need.
+# recordings to play, at the lowest priority, so that it takes only the processor time they
+# leave: a starved audio server or capture drops sound, and the tests would hear it.
 # Each stage's time is printed as it ends; the sanitizer pass's lines start with "sanitizer:".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +22,7 @@ stage_done "build"
 
 # Only what that pass runs is built there.
 sanitizer_pass() {
-    BUILD_DIR=${build}-sanitize BUILD_TARGET=sanitized_tests nice -n 10 "$root/scripts/build.sh" \
+    BUILD_DIR=${build}-sanitize BUILD_TARGET=sanitized_tests nice -n 19 "$root/scripts/build.sh" \
         -DMORSEQUIZ_SANITIZE=ON -DMORSEQUIZ_BENCHMARKS=OFF
     stage_done "sanitizer build"
     (cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio')
