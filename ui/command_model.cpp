@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QMenu>
 
+#include <utility>
+
 namespace gui {
 
 namespace {
@@ -20,22 +22,12 @@ void applyHint(QAction *action) {
 // The form gives each command its picture's place in the image strip; the pictures
 // themselves are named for what they show.
 QLatin1String imageStripName(int index) {
-    switch (index) {
-    case 0:
-        return QLatin1String("cut");
-    case 1:
-        return QLatin1String("copy");
-    case 2:
-        return QLatin1String("paste");
-    case 6:
-        return QLatin1String("new");
-    case 7:
-        return QLatin1String("open");
-    case 8:
-        return QLatin1String("save");
-    default:
-        return {};
-    }
+    static constexpr std::pair<int, const char *> kStrip[] = {{0, "cut"}, {1, "copy"}, {2, "paste"},
+                                                              {6, "new"}, {7, "open"}, {8, "save"}};
+    for (const auto &[place, name] : kStrip)
+        if (place == index)
+            return QLatin1String(name);
+    return {};
 }
 
 } // namespace
