@@ -10,7 +10,7 @@ set -euo pipefail
 
 program=$1 log=$2
 # shellcheck source-path=SCRIPTDIR
-source "$(dirname "$0")/../e2e/e2e_common.sh"
+source "$(dirname "$0")/../real_desktop/e2e_common.sh"
 require xdotool
 
 # Everything Orca said, one utterance a line, without its timestamps and voices.

@@ -101,8 +101,8 @@ grep -q '/platforms/libqxcb\.so$' <<<"$mapped" || fail "the X11 platform plugin 
 # In a Wayland session it must take the desktop's X server (XWayland), whose
 # plugin the Depends bring, though Qt would take its Wayland plugin, installed here.
 stop_installed
-# shellcheck source-path=SCRIPTDIR/../e2e
-source "$(dirname "$0")/../e2e/weston_session.sh"
+# shellcheck source-path=SCRIPTDIR/../real_desktop
+source "$(dirname "$0")/../real_desktop/weston_session.sh"
 trap 'stop_installed; stop_weston_session; rm -rf "$work"' EXIT
 start_weston_session "$work/weston.log" || fail "no Wayland session"
 run_until_painted
