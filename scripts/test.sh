@@ -20,26 +20,13 @@ stage_done "packages"
 "$root/scripts/build.sh"
 stage_done "build"
 
-# Only what that pass runs is built there. Its sound-server tests listen in real time, so they
-# are built first and run while the rest builds.
+# Only what that pass runs is built there.
 sanitizer_pass() {
-    local tree=${build}-sanitize status=0
-    sanitizer_build() { # TARGET
-        BUILD_DIR=$tree BUILD_TARGET=$1 nice -n 19 "$root/scripts/build.sh" \
-            -DMORSEQUIZ_SANITIZE=ON -DMORSEQUIZ_BENCHMARKS=OFF
-    }
-    sanitizer_tests() { # LABELS
-        (cd "$tree" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L "$1")
-    }
-    sanitizer_build sound_audio_test
-    sanitizer_tests audio &
-    local audio=$!
-    sanitizer_build sanitized_tests
+    BUILD_DIR=${build}-sanitize BUILD_TARGET=sanitized_tests nice -n 19 "$root/scripts/build.sh" \
+        -DMORSEQUIZ_SANITIZE=ON -DMORSEQUIZ_BENCHMARKS=OFF
     stage_done "sanitizer build"
-    sanitizer_tests 'unit|ui' || status=$?
-    wait "$audio" || status=$?
+    (cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio')
     stage_done "sanitizer tests"
-    return "$status"
 }
 sanitizer_pass 2>&1 | sed -u 's/^/sanitizer: /' &
 sanitizer=$!
