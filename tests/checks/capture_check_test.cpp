@@ -117,20 +117,26 @@ TEST(CaptureCheck, FailsEachFaultItIsThereToCatch) {
 }
 
 // Against paplay, the server's own gaps count for nothing, but the program's own do: ten pairs,
-// each call sign followed by paplay's copy of it.
+// each call sign followed by paplay's copy of it. A copy of paplay's that the server cut apart
+// fails nothing; the program's recording cut the same way does.
 TEST(CaptureCheck, CountsTheProgramsGapsAgainstPaplays) {
     struct Case {
         const char *fault;
         int programGaps, paplayGaps;
+        int programCuts, paplayCuts;
         int status;
         const char *said;
     };
     const Case cases[] = {
-        {"the server's gaps, two on each side", 2, 2, 0, "2 in the program's recordings, 2 in"},
-        {"a gap in every one of the program's recordings", 10, 0, 1,
+        {"the server's gaps, two on each side", 2, 2, 0, 0, 0,
+         "2 in the program's recordings, 2 in"},
+        {"a gap in every one of the program's recordings", 10, 0, 0, 0, 1,
          "more gaps than the server leaves"},
+        {"paplay's copy cut in two", 0, 0, 0, 1, 0, "paplay 1: reads"},
+        {"the program's recording cut in two", 0, 0, 1, 0, 1, "recording 1: reads"},
     };
     const double every = 1.0;
+    const double cut = 0.03; // longer than a server's gap, so never joined over
     for (const Case &c : cases) {
         Capture capture(0);
         std::string expect;
@@ -138,10 +144,11 @@ TEST(CaptureCheck, CountsTheProgramsGapsAgainstPaplays) {
             const double at = 0.5 + i * every;
             capture.key("t", at);
             const bool byPaplay = i % 2 == 1;
-            if (i / 2 < (byPaplay ? c.paplayGaps : c.programGaps)) {
-                const double m = middleOf("t", at, 0);
+            const double m = middleOf("t", at, 0);
+            if (i / 2 < (byPaplay ? c.paplayGaps : c.programGaps))
                 capture.hole(m, m + kServerCycle);
-            }
+            if (i / 2 < (byPaplay ? c.paplayCuts : c.programCuts))
+                capture.hole(m - 2 * cut, m - cut);
             if (!byPaplay)
                 expect += " t";
         }

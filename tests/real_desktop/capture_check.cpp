@@ -149,7 +149,12 @@ bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<Se
         const bool byPaplay = i % 2 == 1;
         gaps[byPaplay] += static_cast<int>(gapsIn[i].size());
         const std::string what = (byPaplay ? "paplay " : "recording ") + std::to_string(i / 2 + 1);
-        ok &= heardWhole(what, heard[i], options.expect[i / 2], samples, rate, timing, options);
+        const bool whole =
+            heardWhole(what, heard[i], options.expect[i / 2], samples, rate, timing, options);
+        // paplay's copies show what the server does to any client: only the program's must be
+        // whole.
+        if (!byPaplay)
+            ok &= whole;
     }
     std::printf("  gaps the server left in the sound: %d in the program's recordings, %d in "
                 "paplay's\n",
