@@ -20,15 +20,15 @@ stage_done "packages"
 "$root/scripts/build.sh"
 stage_done "build"
 
-# Only what that pass runs is built there.
-sanitizer_pass() {
+# Only what that pass runs is built there, while the main tree's tests run. Its own tests wait
+# for those to end: two sound-server tests at once, one of them under the sanitizers, made
+# PipeWire drop sound.
+sanitizer_build() {
     BUILD_DIR=${build}-sanitize BUILD_TARGET=sanitized_tests nice -n 19 "$root/scripts/build.sh" \
         -DMORSEQUIZ_SANITIZE=ON -DMORSEQUIZ_BENCHMARKS=OFF
     stage_done "sanitizer build"
-    (cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio')
-    stage_done "sanitizer tests"
 }
-sanitizer_pass 2>&1 | sed -u 's/^/sanitizer: /' &
+sanitizer_build 2>&1 | sed -u 's/^/sanitizer: /' &
 sanitizer=$!
 
 # The real-server tests spend most of their time listening, so twice as many run as
@@ -36,6 +36,12 @@ sanitizer=$!
 status=0
 (cd "$build" && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900) || status=$?
 stage_done "tests"
-wait "$sanitizer" || status=$?
+if wait "$sanitizer"; then
+    (cd "${build}-sanitize" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L 'unit|ui|audio') ||
+        status=$?
+    stage_done "sanitizer tests"
+else
+    status=1
+fi
 echo "test: all in $SECONDS s"
 exit "$status"
