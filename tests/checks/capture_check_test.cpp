@@ -22,12 +22,18 @@ struct Verdict {
     std::string output;
 };
 
-Verdict judge(const Capture &capture, const std::string &options) {
+// paplay's capture, when given, goes in as --paplay-capture.
+Verdict judge(const Capture &capture, const std::string &options, const Capture *paplay = nullptr) {
     const TempDir dir;
     const auto file = dir / "capture.wav";
     morse::writeWav(file, capture.pcm(), synthetic::kRate);
-    const std::string command =
+    std::string command =
         std::string(CAPTURE_CHECK) + " '" + file.string() + "' " + options + " 2>&1";
+    if (paplay) {
+        const auto paplayFile = dir / "paplay.wav";
+        morse::writeWav(paplayFile, paplay->pcm(), synthetic::kRate);
+        command += " --paplay-capture '" + paplayFile.string() + "'";
+    }
     Verdict verdict;
     FILE *out = popen(command.c_str(), "r");
     if (!out)
@@ -116,43 +122,50 @@ TEST(CaptureCheck, FailsEachFaultItIsThereToCatch) {
     }
 }
 
-// Against paplay, the server's own gaps count for nothing, but the program's own do: ten pairs,
-// each call sign followed by paplay's copy of it. A copy of paplay's that the server cut apart
-// fails nothing; the program's recording cut the same way does.
+// Against paplay, the server's own gaps count for nothing, but the program's own do: ten call
+// signs, and paplay's copies of them captured from a sink of their own at the same moments. A
+// copy of paplay's that the server cut apart fails nothing; the program's recording cut the same
+// way does.
 TEST(CaptureCheck, CountsTheProgramsGapsAgainstPaplays) {
     struct Case {
         const char *fault;
         int programGaps, paplayGaps;
         int programCuts, paplayCuts;
+        int programSigns, paplaySigns;
         int status;
         const char *said;
     };
     const Case cases[] = {
-        {"the server's gaps, two on each side", 2, 2, 0, 0, 0,
+        {"the server's gaps, two on each side", 2, 2, 0, 0, 10, 10, 0,
          "2 in the program's recordings, 2 in"},
-        {"a gap in every one of the program's recordings", 10, 0, 0, 0, 1,
+        {"a gap in every one of the program's recordings", 10, 0, 0, 0, 10, 10, 1,
          "more gaps than the server leaves"},
-        {"paplay's copy cut in two", 0, 0, 0, 1, 0, "paplay 1: reads"},
-        {"the program's recording cut in two", 0, 0, 1, 0, 1, "recording 1: reads"},
+        {"paplay's copy cut in two", 0, 0, 0, 1, 10, 10, 0, "paplay 1: reads"},
+        {"the program's recording cut in two", 0, 0, 1, 0, 10, 10, 1, "recording 1: reads"},
+        {"a recording of the program's missing", 0, 0, 0, 0, 9, 10, 1,
+         "9 recordings heard in the capture, 10 expected"},
+        {"one of paplay's copies missing", 0, 0, 0, 0, 10, 9, 1,
+         "9 recordings heard in paplay's capture, 10 expected"},
     };
     const double every = 1.0;
     const double cut = 0.03; // longer than a server's gap, so never joined over
-    for (const Case &c : cases) {
+    const auto played = [&](int signs, int gaps, int cuts) {
         Capture capture(0);
-        std::string expect;
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < signs; ++i) {
             const double at = 0.5 + i * every;
             capture.key("t", at);
-            const bool byPaplay = i % 2 == 1;
             const double m = middleOf("t", at, 0);
-            if (i / 2 < (byPaplay ? c.paplayGaps : c.programGaps))
+            if (i < gaps)
                 capture.hole(m, m + kServerCycle);
-            if (i / 2 < (byPaplay ? c.paplayCuts : c.programCuts))
+            if (i < cuts)
                 capture.hole(m - 2 * cut, m - cut);
-            if (!byPaplay)
-                expect += " t";
         }
-        const Verdict verdict = judge(capture, "--paplay-between --expect '" + expect + "'");
+        return capture;
+    };
+    for (const Case &c : cases) {
+        const Capture program = played(c.programSigns, c.programGaps, c.programCuts);
+        const Capture paplay = played(c.paplaySigns, c.paplayGaps, c.paplayCuts);
+        const Verdict verdict = judge(program, "--expect 't t t t t t t t t t'", &paplay);
         EXPECT_EQ(verdict.status, c.status) << c.fault << ":\n" << verdict.output;
         EXPECT_NE(verdict.output.find(c.said), std::string::npos) << c.fault << ":\n"
                                                                   << verdict.output;

@@ -4,13 +4,14 @@
 //   capture_check CAPTURE.wav [--wpm N] [--farnsworth N] [--tone HZ] [--rise MS]
 //                 [--silent-before SECONDS] [--expect "code code ..."] [--last CODE]
 //                 [--cut-off-before-last] [--no-overlap] [--server-drops-sound]
-//                 [--paplay-between]
+//                 [--paplay-capture PAPLAY.wav]
 //   capture_check --list-quiz-run N
 //
 // --server-drops-sound: the audio server drops a few milliseconds by itself now
-// and then (see kServerEdgeShift); such gaps are left aside. --paplay-between: after
-// each expected recording the capture holds the same file played by paplay,
-// and the gaps are counted against paplay's (see judgeAgainstPaplay). --list-quiz-run prints the
+// and then (see kServerEdgeShift); such gaps are left aside. --paplay-capture: a
+// second capture holds paplay playing each expected recording's file at the same
+// time on a sink of its own, and the gaps are counted against paplay's (see
+// judgeAgainstPaplay). --list-quiz-run prints the
 // codes that Start and then N-1 presses of OK play after launch, and checks nothing.
 #include "core/sign_draw.h"
 #include "core/sign_table.h"
@@ -44,7 +45,7 @@ struct Options {
     bool noOverlap = false;
     bool cutOffBeforeLast = false;
     bool serverDropsSound = false;
-    bool paplayBetween = false;
+    std::string paplayCapture;
     int listQuizRun = 0;
 };
 
@@ -85,9 +86,10 @@ Options parse(int argc, char **argv) {
             options.cutOffBeforeLast = true;
         else if (arg == "--server-drops-sound")
             options.serverDropsSound = true;
-        else if (arg == "--paplay-between")
-            options.paplayBetween = options.serverDropsSound = true;
-        else if (arg == "--list-quiz-run")
+        else if (arg == "--paplay-capture") {
+            options.paplayCapture = value();
+            options.serverDropsSound = true;
+        } else if (arg == "--list-quiz-run")
             options.listQuizRun = std::stoi(value());
         else if (options.capture.empty() && arg.rfind("--", 0) != 0)
             options.capture = arg;
@@ -101,19 +103,62 @@ Options parse(int argc, char **argv) {
 
 using Segments = std::vector<toneanalysis::Segment>;
 
+// One capture file and what was heard in it: the recordings, split at the pauses between
+// them, and where the server drops sound, the gaps it left in each.
+struct Heard {
+    std::vector<float> samples;
+    int rate = 0;
+    Segments segments;
+    std::vector<Segments> recordings;
+    std::vector<Segments> gapsIn;
+};
+
+Heard listen(const std::string &file, const Options &options) {
+    Heard heard;
+    heard.samples = morse::readWavMono(file, &heard.rate);
+    heard.segments = toneanalysis::findToneSegments(heard.samples, heard.rate);
+    heard.recordings = splitAtPauses(heard.segments, kBetweenRecordings);
+    heard.gapsIn.resize(heard.recordings.size());
+    if (options.serverDropsSound) {
+        for (std::size_t i = 0; i < heard.recordings.size(); ++i) {
+            FoldedDropouts folded = foldDropouts(heard.recordings[i]);
+            heard.recordings[i] = std::move(folded.segments);
+            heard.gapsIn[i] = std::move(folded.gaps);
+        }
+    }
+    return heard;
+}
+
+void describe(const char *what, const Heard &heard, const morse::Timing &timing) {
+    std::printf("%s %.2f s, %zu recordings heard:", what, double(heard.samples.size()) / heard.rate,
+                heard.recordings.size());
+    for (const Segments &recording : heard.recordings) {
+        const std::string text = toneanalysis::decodeMorse(recording, timing);
+        std::printf(" %s@%.2f", text.empty() ? "?" : text.c_str(), recording.front().start);
+    }
+    std::printf("\n");
+    // Where the server's gaps fell, from the start of their recording: what tells a drop of the
+    // server's from one at the moment the program starts a sound.
+    for (std::size_t i = 0; i < heard.recordings.size(); ++i)
+        for (const toneanalysis::Segment &gap : heard.gapsIn[i])
+            std::printf("  gap of %.1f ms %.3f s into what was heard at %.2f s\n",
+                        (gap.end - gap.start) * 1000, gap.start - heard.recordings[i].front().start,
+                        heard.recordings[i].front().start);
+}
+
 // A recording heard whole and clean reads as the text, keys it element for
 // element and gap for gap, and never drops out (where the server drops sound
 // by itself, its gaps are joined over before and counted apart).
 bool heardWhole(const std::string &what, const Segments &heard, const std::string &text,
-                const std::vector<float> &samples, int rate, const morse::Timing &timing,
-                const Options &options) {
+                const Heard &capture, const morse::Timing &timing, const Options &options) {
     const std::string read = toneanalysis::decodeMorse(heard, timing);
     std::string faults = read == text ? "" : "reads '" + read + "', should read '" + text + "'; ";
     // Cycles the server dropped move an edge by as much.
     const double tolerance = options.serverDropsSound ? kTolerance + kServerEdgeShift : kTolerance;
     faults += compareToPlan(heard, morse::keyingPlan(text, timing), tolerance);
     if (!options.serverDropsSound)
-        faults += checkNoDropouts(samples, rate, heard, options.riseMs / 1000, kMaxDropout);
+        faults += checkNoDropouts(capture.samples, capture.rate, heard, options.riseMs / 1000,
+                                  kMaxDropout);
     if (!faults.empty()) {
         std::printf("  %s: %s\n    pieces heard (start from the first, length, in ms):",
                     what.c_str(), faults.c_str());
@@ -129,32 +174,34 @@ bool heardWhole(const std::string &what, const Segments &heard, const std::strin
 // (PipeWire here does), each recording is judged after joining the pieces of elements that such
 // gaps split, its edges given the few cycles of the server's graph a drop may shift them by: it
 // must still be heard whole, its first element included. The gaps themselves are counted, for
-// the program and for paplay playing the same files between its plays: a fault of the program
-// would add gaps to many of its recordings, while the server's fall on both alike, since the two
-// alternate, so each of the server's gaps is as likely to fall on either. The program fails when
+// the program and for paplay playing the same files at the same moments on a sink of its own: a
+// fault of the program would add gaps to many of its recordings, while the server's fall on both
+// alike, so each of the server's gaps is as likely to fall on either. The program fails when
 // its share is one that chance gives less than once in a thousand runs: a handful of gaps can
 // never fail it (the server leaves about one in 40 s), while gaps in half of its recordings do
 // against the four or fewer the server leaves in paplay's.
-bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<Segments> &gapsIn,
-                        const std::vector<float> &samples, int rate, const morse::Timing &timing,
+bool judgeAgainstPaplay(const Heard &program, const Heard &paplay, const morse::Timing &timing,
                         const Options &options) {
-    if (heard.size() != 2 * options.expect.size()) {
-        std::printf("  %zu recordings heard, %zu expected with paplay's between\n", heard.size(),
-                    2 * options.expect.size());
-        return false;
-    }
     bool ok = true;
     int gaps[2] = {0, 0}; // the program's, paplay's
-    for (std::size_t i = 0; i < heard.size(); ++i) {
-        const bool byPaplay = i % 2 == 1;
-        gaps[byPaplay] += static_cast<int>(gapsIn[i].size());
-        const std::string what = (byPaplay ? "paplay " : "recording ") + std::to_string(i / 2 + 1);
-        const bool whole =
-            heardWhole(what, heard[i], options.expect[i / 2], samples, rate, timing, options);
-        // paplay's copies show what the server does to any client: only the program's must be
-        // whole.
-        if (!byPaplay)
-            ok &= whole;
+    for (const bool byPaplay : {false, true}) {
+        const Heard &heard = byPaplay ? paplay : program;
+        const std::string who = byPaplay ? "paplay" : "recording";
+        if (heard.recordings.size() != options.expect.size()) {
+            std::printf("  %zu recordings heard in %s, %zu expected\n", heard.recordings.size(),
+                        byPaplay ? "paplay's capture" : "the capture", options.expect.size());
+            ok = false;
+            continue;
+        }
+        for (std::size_t i = 0; i < heard.recordings.size(); ++i) {
+            gaps[byPaplay] += static_cast<int>(heard.gapsIn[i].size());
+            const bool whole = heardWhole(who + " " + std::to_string(i + 1), heard.recordings[i],
+                                          options.expect[i], heard, timing, options);
+            // paplay's copies show what the server does to any client: only the program's
+            // must be whole.
+            if (!byPaplay)
+                ok &= whole;
+        }
     }
     std::printf("  gaps the server left in the sound: %d in the program's recordings, %d in "
                 "paplay's\n",
@@ -167,34 +214,11 @@ bool judgeAgainstPaplay(const std::vector<Segments> &heard, const std::vector<Se
 }
 
 int run(const Options &options) {
-    int rate = 0;
-    const std::vector<float> samples = morse::readWavMono(options.capture, &rate);
     const morse::Timing timing = morse::timingFor(options.wpm, options.farnsworth);
-    const auto segments = toneanalysis::findToneSegments(samples, rate);
-    auto heard = splitAtPauses(segments, kBetweenRecordings);
-    std::vector<Segments> gapsIn(heard.size()); // the server's, where it drops sound
-    if (options.serverDropsSound) {
-        for (std::size_t i = 0; i < heard.size(); ++i) {
-            FoldedDropouts folded = foldDropouts(heard[i]);
-            heard[i] = std::move(folded.segments);
-            gapsIn[i] = std::move(folded.gaps);
-        }
-    }
-
-    std::printf("capture %.2f s, %zu recordings heard:", double(samples.size()) / rate,
-                heard.size());
-    for (const Segments &recording : heard) {
-        const std::string text = toneanalysis::decodeMorse(recording, timing);
-        std::printf(" %s@%.2f", text.empty() ? "?" : text.c_str(), recording.front().start);
-    }
-    std::printf("\n");
-    // Where the server's gaps fell, from the start of their recording: what tells a drop of the
-    // server's from one at the moment the program starts a sound.
-    for (std::size_t i = 0; i < heard.size(); ++i)
-        for (const toneanalysis::Segment &gap : gapsIn[i])
-            std::printf("  gap of %.1f ms %.3f s into what was heard at %.2f s\n",
-                        (gap.end - gap.start) * 1000, gap.start - heard[i].front().start,
-                        heard[i].front().start);
+    const Heard capture = listen(options.capture, options);
+    describe("capture", capture, timing);
+    const auto &segments = capture.segments;
+    const auto &heard = capture.recordings;
 
     bool ok = true;
     if (options.silentBefore >= 0 && !segments.empty() &&
@@ -202,8 +226,10 @@ int run(const Options &options) {
         std::printf("  sound at %.2f s, before anything was pressed\n", segments.front().start);
         ok = false;
     }
-    if (options.paplayBetween) {
-        ok &= judgeAgainstPaplay(heard, gapsIn, samples, rate, timing, options);
+    if (!options.paplayCapture.empty()) {
+        const Heard paplay = listen(options.paplayCapture, options);
+        describe("paplay's capture", paplay, timing);
+        ok &= judgeAgainstPaplay(capture, paplay, timing, options);
     } else if (!options.expect.empty()) {
         if (heard.size() != options.expect.size()) {
             std::printf("  %zu recordings heard, %zu expected\n", heard.size(),
@@ -213,7 +239,7 @@ int run(const Options &options) {
         const std::size_t n = std::min(heard.size(), options.expect.size());
         for (std::size_t i = 0; i < n; ++i)
             ok &= heardWhole("recording " + std::to_string(i + 1), heard[i], options.expect[i],
-                             samples, rate, timing, options);
+                             capture, timing, options);
     }
     if (!options.last.empty()) {
         // The last recording may follow a cut-off fragment closely: judge its own elements.
@@ -224,7 +250,7 @@ int run(const Options &options) {
         } else {
             const Segments last(heard.back().end() - static_cast<long>(plan.size()),
                                 heard.back().end());
-            ok &= heardWhole("last recording", last, options.last, samples, rate, timing, options);
+            ok &= heardWhole("last recording", last, options.last, capture, timing, options);
             // What came before it was cut off at once: it is heard no earlier than the
             // quick second click before the last recording started.
             const double since = last.front().start - segments.front().start;
@@ -236,10 +262,12 @@ int run(const Options &options) {
     }
     if (options.noOverlap && !segments.empty()) {
         // Two recordings sounding at once add up above a single one's level.
-        const auto amplitude = toneanalysis::toneAmplitude(samples, rate, options.toneHz);
+        const auto amplitude =
+            toneanalysis::toneAmplitude(capture.samples, capture.rate, options.toneHz);
         std::vector<double> levels;
         for (const auto &segment : segments) {
-            const auto middle = static_cast<std::size_t>((segment.start + segment.end) / 2 * rate);
+            const auto middle =
+                static_cast<std::size_t>((segment.start + segment.end) / 2 * capture.rate);
             levels.push_back(amplitude.at(std::min(middle, amplitude.size() - 1)));
         }
         std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());

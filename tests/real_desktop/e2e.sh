@@ -161,24 +161,34 @@ quiz_part() {
 
 forty_part() {
     # Forty answers from launch, Start then 39 presses of OK: every recording heard whole in the
-    # order of the draw, the start of each included. Where the server drops sound by itself, paplay
-    # plays the same file after each one, and the check fails only for what the program's
-    # recordings have that paplay's do not.
+    # order of the draw, the start of each included. Where the server drops sound by itself,
+    # paplay plays the same file at the same time on a second sink (the rig's --second-sink),
+    # captured apart, and the check fails only for what the program's recordings have that
+    # paplay's do not.
     read -r -a quiz_run <<<"$("${check[0]}" --list-quiz-run 40)"
-    paplay_between=()
-    [[ ${PULSE_RIG_SERVER-} == pipewire ]] && paplay_between=(--paplay-between)
+    local beside=0 paplay_pid
+    [[ ${PULSE_RIG_SERVER-} == pipewire ]] && beside=1
+    if ((beside)); then
+        [[ -n ${PULSE_SECOND_SINK-} ]] || fail "the forty answers on PipeWire need the rig's --second-sink"
+        start_capture forty-paplay "$PULSE_SECOND_MONITOR"
+    fi
     start_capture forty
     start_focused_app
     for i in "${!quiz_run[@]}"; do
         if ((i == 0)); then click Button3; else click Button1; fi
+        if ((beside)); then
+            paplay -d "$PULSE_SECOND_SINK" "$recordings/${quiz_run[i]}.wav" &
+            paplay_pid=$!
+        fi
         wait_for "${quiz_run[i]}"
-        if ((${#paplay_between[@]})); then
-            paplay "$recordings/${quiz_run[i]}.wav"
-            sleep 0.4
+        if ((beside)); then
+            wait "$paplay_pid" || fail "paplay could not play ${quiz_run[i]}.wav"
         fi
     done
     stop_capture
-    "${check[@]}" "$work/forty.wav" --expect "${quiz_run[*]}" "${paplay_between[@]}" ||
+    local against=()
+    ((beside)) && against=(--paplay-capture "$work/forty-paplay.wav")
+    "${check[@]}" "$work/forty.wav" --expect "${quiz_run[*]}" "${against[@]}" ||
         fail "the forty recordings of a quiz run were not all heard whole"
     close_app
     pass "forty answers: every recording heard whole, in the order of the draw"

@@ -79,17 +79,21 @@ wait_for() {
     sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
 }
 
-recorder=""
-start_capture() {
+recorders=()
+start_capture() { # NAME [SOURCE]: from the program's sink's monitor unless told
     # Small pieces, as in tests/real_server/monitor_capture.cpp: PipeWire would hold seconds back.
-    parecord -d "$PULSE_MONITOR" --file-format=wav --rate=44100 --channels=1 --latency-msec=20 \
-        "$work/$1.wav" &
-    recorder=$!
-    children+=("$recorder")
+    parecord -d "${2:-$PULSE_MONITOR}" --file-format=wav --rate=44100 --channels=1 \
+        --latency-msec=20 "$work/$1.wav" &
+    recorders+=($!)
+    children+=($!)
     sleep 0.3
 }
-stop_capture() {
+stop_capture() { # all that start_capture started
+    local recorder
     sleep 0.3
-    kill -INT "$recorder"
-    wait "$recorder" 2>/dev/null || true
+    for recorder in "${recorders[@]}"; do
+        kill -INT "$recorder"
+        wait "$recorder" 2>/dev/null || true
+    done
+    recorders=()
 }

@@ -2,7 +2,7 @@
 # Runs one command with a private audio server whose default sink is a silent
 # null sink, optionally with a virtual X display too, then stops them.
 #
-#   pulse-rig.sh [--server pulseaudio|pipewire] [--low-latency] [--xvfb] -- COMMAND [ARGS...]
+#   pulse-rig.sh [--server pulseaudio|pipewire] [--low-latency] [--second-sink] [--xvfb] -- COMMAND [ARGS...]
 #   pulse-rig.sh --stop-server | --start-server | --pause-server | --resume-server
 #
 # The server is PulseAudio (the default) or PipeWire with its PulseAudio
@@ -12,6 +12,10 @@
 # `parecord -d "$PULSE_MONITOR"`), PULSE_RIG_SERVER (which server runs), a
 # private HOME and XDG_RUNTIME_DIR, and with --xvfb a DISPLAY. The script
 # returns COMMAND's exit status, or 125 when the servers cannot be started.
+#
+# --second-sink: a second null sink like the first, named "second" (PULSE_SECOND_SINK,
+# PULSE_SECOND_MONITOR), for a reference player to play at the same time as the program,
+# each captured apart.
 #
 # --low-latency: the sink's silent keep-alive stream asks for 20 ms on PipeWire
 # too (it always does on PulseAudio), so PipeWire's graph runs in 5.3 ms
@@ -37,7 +41,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: pulse-rig.sh [--server pulseaudio|pipewire] [--low-latency] [--xvfb] -- COMMAND [ARGS...]" >&2
+    echo "usage: pulse-rig.sh [--server pulseaudio|pipewire] [--low-latency] [--second-sink] [--xvfb] -- COMMAND [ARGS...]" >&2
     echo "       pulse-rig.sh --stop-server | --start-server | --pause-server | --resume-server   (inside a rig)" >&2
     exit 2
 }
@@ -86,8 +90,8 @@ wait_until() { # TRIES COMMAND...: polls COMMAND every 0.1 s
     return 1
 }
 
-sink_running() {
-    pactl list short sinks | grep -q $'^[0-9]*\tnull\t.*RUNNING$'
+sink_running() { # SINK
+    pactl list short sinks | grep -q $'^[0-9]*\t'"$1"$'\t.*RUNNING$'
 }
 
 start_pulseaudio() {
@@ -119,7 +123,14 @@ start_server() {
     fi
     pactl set-default-sink null
     pactl set-default-source null.monitor
+    keep_sink_running null || return 1
+    if [[ -n ${PULSE_SECOND_SINK-} ]]; then
+        pactl load-module module-null-sink sink_name="$PULSE_SECOND_SINK" rate=44100 channels=1 >/dev/null
+        keep_sink_running "$PULSE_SECOND_SINK" || return 1
+    fi
+}
 
+keep_sink_running() { # SINK
     # A silent stream keeps the sink running: after idle it is suspended, and
     # the first sound then came 0.24-1.25 s late in half the runs. Its low
     # latency keeps PulseAudio's sink latency low too. PipeWire instead shrinks
@@ -127,11 +138,11 @@ start_server() {
     # cycles (5.3 ms) are too short for this machine: it dropped 10 to 19 of
     # them in 40 s of paplay's sound, none at 200 ms, the latency the program's
     # own stream asks for and so the graph a desktop runs it with.
-    spawn_server_process pacat.log \
-        pacat --playback --device=null --format=s16le --rate=44100 --channels=1 \
+    spawn_server_process "pacat-$1.log" \
+        pacat --playback --device="$1" --format=s16le --rate=44100 --channels=1 \
         --latency-msec="$PULSE_RIG_KEEPALIVE_MS" /dev/zero
-    if ! wait_until 100 sink_running; then
-        echo "pulse-rig: the null sink does not run; $PULSE_RIG_SERVER's logs follow" >&2
+    if ! wait_until 100 sink_running "$1"; then
+        echo "pulse-rig: the sink $1 does not run; $PULSE_RIG_SERVER's logs follow" >&2
         server_logs
         return 1
     fi
@@ -140,9 +151,9 @@ start_server() {
     # rewinds cannot take it back, so captures would start with a stretch of
     # stale silence and chopped sounds. A suspend and resume sets its clock
     # back to now.
-    pactl suspend-sink null 1
-    pactl suspend-sink null 0
-    wait_until 100 sink_running
+    pactl suspend-sink "$1" 1
+    pactl suspend-sink "$1" 0
+    wait_until 100 sink_running "$1"
 }
 
 signal_server() { # SIGNAL
@@ -167,6 +178,7 @@ case ${1-} in
     ;;
 esac
 
+unset PULSE_SECOND_SINK PULSE_SECOND_MONITOR # set by --second-sink alone
 want_xvfb=0
 server=pulseaudio
 low_latency=0
@@ -174,6 +186,7 @@ while (($#)); do
     case $1 in
     --xvfb) want_xvfb=1 ;;
     --low-latency) low_latency=1 ;;
+    --second-sink) export PULSE_SECOND_SINK=second PULSE_SECOND_MONITOR=second.monitor ;;
     --server)
         (($# >= 2)) || usage
         server=$2
