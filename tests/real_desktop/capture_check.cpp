@@ -170,6 +170,35 @@ bool heardWhole(const std::string &what, const Segments &heard, const std::strin
     return faults.empty();
 }
 
+// The recordings of a capture against the expected call signs, in order: as many as expected,
+// each heard whole. WHERE names the capture in the message when there are two.
+struct InOrder {
+    bool countMatches = true;
+    bool allWhole = true;
+};
+
+InOrder judgeInOrder(const Heard &heard, const std::string &who, const char *where,
+                     const morse::Timing &timing, const Options &options) {
+    InOrder verdict;
+    if (heard.recordings.size() != options.expect.size()) {
+        std::printf("  %zu recordings heard%s, %zu expected\n", heard.recordings.size(), where,
+                    options.expect.size());
+        verdict.countMatches = false;
+    }
+    const std::size_t n = std::min(heard.recordings.size(), options.expect.size());
+    for (std::size_t i = 0; i < n; ++i)
+        verdict.allWhole &= heardWhole(who + " " + std::to_string(i + 1), heard.recordings[i],
+                                       options.expect[i], heard, timing, options);
+    return verdict;
+}
+
+int gapCount(const Heard &heard) {
+    int gaps = 0;
+    for (const Segments &gapsIn : heard.gapsIn)
+        gaps += static_cast<int>(gapsIn.size());
+    return gaps;
+}
+
 // Where the server drops a few milliseconds by itself, now and then and to every client alike
 // (PipeWire here does), each recording is judged after joining the pieces of elements that such
 // gaps split, its edges given the few cycles of the server's graph a drop may shift them by: it
@@ -182,27 +211,14 @@ bool heardWhole(const std::string &what, const Segments &heard, const std::strin
 // against the four or fewer the server leaves in paplay's.
 bool judgeAgainstPaplay(const Heard &program, const Heard &paplay, const morse::Timing &timing,
                         const Options &options) {
-    bool ok = true;
-    int gaps[2] = {0, 0}; // the program's, paplay's
-    for (const bool byPaplay : {false, true}) {
-        const Heard &heard = byPaplay ? paplay : program;
-        const std::string who = byPaplay ? "paplay" : "recording";
-        if (heard.recordings.size() != options.expect.size()) {
-            std::printf("  %zu recordings heard in %s, %zu expected\n", heard.recordings.size(),
-                        byPaplay ? "paplay's capture" : "the capture", options.expect.size());
-            ok = false;
-            continue;
-        }
-        for (std::size_t i = 0; i < heard.recordings.size(); ++i) {
-            gaps[byPaplay] += static_cast<int>(heard.gapsIn[i].size());
-            const bool whole = heardWhole(who + " " + std::to_string(i + 1), heard.recordings[i],
-                                          options.expect[i], heard, timing, options);
-            // paplay's copies show what the server does to any client: only the program's
-            // must be whole.
-            if (!byPaplay)
-                ok &= whole;
-        }
-    }
+    const InOrder byProgram =
+        judgeInOrder(program, "recording", " in the capture", timing, options);
+    // paplay's copies show what the server does to any client: only the program's must be
+    // whole, but paplay's must all be there to count against.
+    const InOrder byPaplay =
+        judgeInOrder(paplay, "paplay", " in paplay's capture", timing, options);
+    bool ok = byProgram.countMatches && byProgram.allWhole && byPaplay.countMatches;
+    const int gaps[2] = {gapCount(program), gapCount(paplay)};
     std::printf("  gaps the server left in the sound: %d in the program's recordings, %d in "
                 "paplay's\n",
                 gaps[0], gaps[1]);
@@ -231,15 +247,8 @@ int run(const Options &options) {
         describe("paplay's capture", paplay, timing);
         ok &= judgeAgainstPaplay(capture, paplay, timing, options);
     } else if (!options.expect.empty()) {
-        if (heard.size() != options.expect.size()) {
-            std::printf("  %zu recordings heard, %zu expected\n", heard.size(),
-                        options.expect.size());
-            ok = false;
-        }
-        const std::size_t n = std::min(heard.size(), options.expect.size());
-        for (std::size_t i = 0; i < n; ++i)
-            ok &= heardWhole("recording " + std::to_string(i + 1), heard[i], options.expect[i],
-                             capture, timing, options);
+        const InOrder verdict = judgeInOrder(capture, "recording", "", timing, options);
+        ok &= verdict.countMatches && verdict.allWhole;
     }
     if (!options.last.empty()) {
         // The last recording may follow a cut-off fragment closely: judge its own elements.
