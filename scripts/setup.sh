@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    build-essential cmake pkg-config git
+    build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
     libpulse-dev libsndfile1-dev libgtest-dev libxcb1-dev
     # packaging: the icon's PNG, the .deb's library scan
