@@ -4,8 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-# Ninja keeps both cores busy where make leaves one waiting between directories; a tree
-# configured before keeps the generator it has.
+# Ninja built this project quicker than make did on two cores; a tree configured
+# before keeps the generator it has.
 generator=()
 [[ -f $build/CMakeCache.txt ]] || generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

@@ -29,8 +29,9 @@ stage_done "sanitizer build"
 # first, and the tests that only compute run next, in both trees, on every core.
 status=0
 quick='unit|ui'
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L "$quick") || status=$?
-(cd "$sanitized" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L "$quick") || status=$?
+for tree in "$build" "$sanitized"; do
+    (cd "$tree" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -L "$quick") || status=$?
+done
 stage_done "unit and window tests, both trees"
 
 # The rest spend most of their time listening, each with servers of its own, so twice
