@@ -8,8 +8,9 @@
 namespace morse {
 
 // Writes 16-bit PCM mono WAV. The data goes to a temporary file beside the target, which is
-// renamed over it only once complete, so a failure never leaves a partial file. Throws
-// std::runtime_error naming the path and the cause.
+// flushed to the disk and renamed over it only once complete, so a failure leaves the older
+// file, or none, and no temporary file; any failed call fails it, the header rewritten last
+// too. Throws std::runtime_error naming the path and the cause.
 void writeWav(const std::filesystem::path &path, std::span<const std::int16_t> samples,
               int sampleRate);
 

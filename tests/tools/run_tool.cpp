@@ -22,7 +22,8 @@ std::string contentsOf(const std::filesystem::path &path) {
 
 } // namespace
 
-ToolRun runMorseWav(const std::vector<std::string> &arguments) {
+ToolRun runMorseWav(const std::vector<std::string> &arguments,
+                    const std::vector<std::string> &under) {
     // Captured output goes to files, which cannot fill up and stall the program like a pipe.
     const TempDir logs;
     const std::string out = (logs.path() / "stdout").string();
@@ -33,7 +34,8 @@ ToolRun runMorseWav(const std::vector<std::string> &arguments) {
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
 
-    std::vector<std::string> words{MORSE_WAV_PATH};
+    std::vector<std::string> words = under;
+    words.emplace_back(MORSE_WAV_PATH);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;
     for (std::string &word : words) {
@@ -43,10 +45,10 @@ ToolRun runMorseWav(const std::vector<std::string> &arguments) {
 
     pid_t child = 0;
     const int spawnError =
-        posix_spawn(&child, MORSE_WAV_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0) {
-        throw std::runtime_error("cannot start " MORSE_WAV_PATH);
+        throw std::runtime_error("cannot start " + words.front());
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
@@ -56,6 +58,7 @@ ToolRun runMorseWav(const std::vector<std::string> &arguments) {
     }
     ToolRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.standardOutput = contentsOf(out);
     run.standardError = contentsOf(err);
     return run;

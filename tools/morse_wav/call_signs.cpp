@@ -1,4 +1,5 @@
 #include "call_signs.h"
+#include "held_signals.h"
 
 #include "core/sign_table.h"
 #include "morse/wav_io.h"
@@ -14,6 +15,7 @@ void writeCallSigns(const std::filesystem::path &directory, const morse::ToneSet
         throw std::runtime_error("cannot create '" + directory.string() + "': " + error.message());
     }
     for (const quiz::Sign &sign : quiz::kSigns) {
+        const HeldSignals held; // an interrupted run ends between two whole recordings
         morse::writeWav(directory / sign.soundFile, morse::renderText(sign.code, settings),
                         settings.sampleRate);
     }

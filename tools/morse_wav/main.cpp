@@ -1,5 +1,6 @@
 #include "call_signs.h"
 #include "command_line.h"
+#include "held_signals.h"
 #include "morse/morse_audio.h"
 #include "morse/wav_io.h"
 
@@ -18,6 +19,7 @@ int run(const Request &request) {
     } else if (!request.callSignDir.empty()) {
         writeCallSigns(request.callSignDir, request.settings);
     } else {
+        const HeldSignals held;
         morse::writeWav(request.output, morse::renderText(request.text, request.settings),
                         request.settings.sampleRate);
     }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <signal.h>
+
+// Holds back, while it lives, the signals that ask a program to end (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT), so that a recording being written is finished and renamed into place rather than
+// left as a stray temporary file; a signal that came meanwhile takes effect when it ends.
+class HeldSignals {
+public:
+    HeldSignals();
+    ~HeldSignals();
+    HeldSignals(const HeldSignals &) = delete;
+    HeldSignals &operator=(const HeldSignals &) = delete;
+
+private:
+    sigset_t previous_;
+};
