@@ -28,13 +28,13 @@ make_work() { # NAME
 
 # Relative to the root of the tree; the recordings are those the build made.
 expected_files() { # BUILD_BIN
-    printf '%s\n' bin/morsequiz \
+    printf '%s\n' bin/morsequiz bin/morse-wav \
         "share/applications/$app_id.desktop" \
         "share/metainfo/$app_id.metainfo.xml" \
         "share/icons/hicolor/32x32/apps/$app_id.png" \
         "share/icons/hicolor/scalable/apps/$app_id.svg" \
         share/doc/morsequiz/copyright share/doc/morsequiz/changelog.gz \
-        share/man/man1/morsequiz.1.gz
+        share/man/man1/morsequiz.1.gz share/man/man1/morse-wav.1.gz
     local wav
     for wav in "$1"/*.wav; do
         echo "share/morsequiz/sounds/${wav##*/}"
@@ -75,7 +75,10 @@ $(diff <(echo "$want") <(echo "$have") | grep '^[<>]')"
         cmp -s "$wav" "$root/share/morsequiz/sounds/${wav##*/}" ||
             fail "the installed ${wav##*/} differs from the one built"
     done
-    [[ -x $root/bin/morsequiz ]] || fail "bin/morsequiz is not executable"
+    local program
+    for program in morsequiz morse-wav; do
+        [[ -x $root/bin/$program ]] || fail "bin/$program is not executable"
+    done
     file -b "$root/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '^PNG image data, 32 x 32,' ||
         fail "the 32x32 icon is not a 32 x 32 PNG"
     grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/$app_id.svg" ||
