@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include <utility>
+
 namespace app {
 
 namespace {

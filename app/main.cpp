@@ -10,6 +10,7 @@
 #include "ui/tsdiappform.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 int main(int argc, char **argv) {

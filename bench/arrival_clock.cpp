@@ -1,6 +1,7 @@
 #include "arrival_clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 

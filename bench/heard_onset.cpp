@@ -4,8 +4,11 @@
 #include "morse/wav_io.h"
 #include "tone_analysis.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 namespace bench {
 

@@ -4,6 +4,7 @@
 #include "child_process.h"
 #include "sample_clock.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "sample_clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 

@@ -3,6 +3,9 @@
 #include <xcb/damage.h>
 #include <xcb/xtest.h>
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>

@@ -2,6 +2,8 @@
 
 #include "core/sign_table.h"
 
+#include <cstdint>
+
 namespace quiz {
 
 std::int32_t SignDraw::next() {

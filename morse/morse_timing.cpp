@@ -3,6 +3,7 @@
 #include "morse/morse_code.h"
 
 #include <cctype>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 

@@ -1,5 +1,8 @@
 #include "sound/deferred_player.h"
 
+#include <string_view>
+#include <utility>
+
 namespace sound {
 
 DeferredPlayer::DeferredPlayer(Factory factory, std::vector<std::string> preloads)

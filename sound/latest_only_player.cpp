@@ -1,6 +1,9 @@
 #include "sound/latest_only_player.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 namespace sound {
 

@@ -2,6 +2,8 @@
 
 #include "sound/pulse_output.h"
 
+#include <utility>
+
 namespace sound {
 
 std::unique_ptr<LatestOnlyPlayer> makePulsePlayer(SoundLocator locator) {

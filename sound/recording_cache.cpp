@@ -1,6 +1,7 @@
 #include "sound/recording_cache.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sound {
 

@@ -2,6 +2,7 @@
 
 #include "sound/sound_file.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "sound/sound_locator.h"
 
 #include <system_error>
+#include <utility>
 
 namespace sound {
 

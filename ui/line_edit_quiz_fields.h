@@ -2,6 +2,8 @@
 
 #include "core/quiz_fields.h"
 
+#include <string>
+
 class QLineEdit;
 
 namespace gui {

@@ -3,6 +3,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <utility>
+
 namespace gui {
 
 ModalLauncher::ModalLauncher(QObject *parent) : QObject(parent) {}

@@ -41,3 +41,5 @@ private slots:
 
 QTEST_MAIN(AfterFirstPaintTest)
 #include "after_first_paint_test.moc"
+
+#include <vector>

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 TEST(SignDraw, FirstFortyDrawsFollowTheFixedOrder) {

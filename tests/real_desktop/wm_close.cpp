@@ -6,6 +6,7 @@
 // seat whose focus would activate anything, so the end-to-end tests do it.
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

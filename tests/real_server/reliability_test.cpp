@@ -19,11 +19,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // WAV files made by libsndfile itself in any encoding and byte order it writes, for

@@ -3,6 +3,7 @@
 #include "core/sound_port.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Stands in for the sound layer: remembers what was asked to play, in order.

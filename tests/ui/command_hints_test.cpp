@@ -288,3 +288,5 @@ private slots:
 
 QTEST_MAIN(CommandHintsTest)
 #include "command_hints_test.moc"
+
+#include <memory>

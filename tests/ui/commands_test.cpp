@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 

@@ -18,11 +18,13 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 class MainWindowTest : public QObject {

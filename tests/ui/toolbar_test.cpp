@@ -85,3 +85,5 @@ private slots:
 
 QTEST_MAIN(ToolbarTest)
 #include "toolbar_test.moc"
+
+#include <memory>
