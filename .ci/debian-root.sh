@@ -63,18 +63,22 @@ trap 'exit 143' TERM
 step() { echo "debian-root: $* ($(date -u +%T))"; }
 
 step "making a $suite root from $mirror"
+# A debootstrap older than the suite does not know its name; every suite since
+# Debian 10 is made by the same script as unstable's.
+script=()
+[[ -e /usr/share/debootstrap/scripts/$suite ]] || script=(/usr/share/debootstrap/scripts/sid)
 tarball=""
 if [[ -n $cache ]]; then
     mkdir -p "$cache/apt-archives/partial"
     tarball=$cache/debootstrap-$suite-$(dpkg --print-architecture).tgz
     if [[ ! -s $tarball ]]; then
-        debootstrap --variant=minbase --make-tarball="$tarball.part" "$suite" "$work/tarball-root" "$mirror" \
+        debootstrap --variant=minbase --make-tarball="$tarball.part" "$suite" "$work/tarball-root" "$mirror" "${script[@]}" \
             >"$work/debootstrap.log" 2>&1 || { cat "$work/debootstrap.log" >&2; exit 1; }
         mv "$tarball.part" "$tarball"
         rm -rf "$work/tarball-root"
     fi
 fi
-debootstrap --variant=minbase ${tarball:+--unpack-tarball="$tarball"} "$suite" "$root" "$mirror" \
+debootstrap --variant=minbase ${tarball:+--unpack-tarball="$tarball"} "$suite" "$root" "$mirror" "${script[@]}" \
     >"$work/debootstrap.log" 2>&1 || { cat "$work/debootstrap.log" >&2; exit 1; }
 
 cat >"$root/etc/apt/sources.list" <<LIST
@@ -82,6 +86,9 @@ deb $mirror $suite main
 deb $mirror $suite-updates main
 deb $security $suite-security main
 LIST
+# The archive served here can hold a Release file past its Valid-Until date (seen
+# with testing's); apt would refuse it as stale. Its signature is still checked.
+echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99morsequiz-ci-valid-until"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 mount_at() { # TARGET MOUNT-ARGUMENTS...
@@ -119,7 +126,7 @@ in_root bash /src/scripts/setup.sh >"$work/setup.log" 2>&1 || { tail -n 50 "$wor
 
 step "building"
 in_root bash /src/scripts/build.sh >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
-if grep -n 'warning:' "$work/build.log" >&2; then
+if grep -nE 'warning:|CMake Warning' "$work/build.log" >&2; then
     echo "debian-root: the build on $suite gave warnings" >&2
     exit 1
 fi

@@ -8,9 +8,11 @@
 # installed on this machine.
 #
 #   deb_check.sh BUILD_DIR BUILD_BIN
-set -euo pipefail
+set -Eeuo pipefail
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/installed_program.sh"
+# A step that fails unforeseen ends the test all the same, and says where.
+trap 'fail "line $LINENO: $BASH_COMMAND (status $?)"' ERR
 
 build=$1 build_bin=$2
 make_work morsequiz-deb
@@ -180,7 +182,7 @@ owner() { # PATH
 }
 # Qt loads every image-format plugin that happens to be installed here; the
 # program needs none of them, so their packages are extras, not dependencies.
-optional=$(grep '/qt6/plugins/imageformats/' <<<"$mapped" | while read -r file; do owner "$file"; done |
+optional=$({ grep '/qt6/plugins/imageformats/' <<<"$mapped" || true; } | while read -r file; do owner "$file"; done |
     sort -u)
 missing=""
 checked=0
