@@ -20,6 +20,8 @@ fail() {
     sed 's/^/  app: /' "$log" >&2
     exit 1
 }
+# shellcheck source=../support/fail_where_it_stops.sh
+source "$(dirname "$0")/../support/fail_where_it_stops.sh"
 
 window_named() { # NAME: waits up to 10 s for a visible window of that title
     local id=""

@@ -8,11 +8,9 @@
 # installed on this machine.
 #
 #   deb_check.sh BUILD_DIR BUILD_BIN
-set -Eeuo pipefail
+set -euo pipefail
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/installed_program.sh"
-# A step that fails unforeseen ends the test all the same, and says where.
-trap 'fail "line $LINENO: $BASH_COMMAND (status $?)"' ERR
 
 build=$1 build_bin=$2
 make_work morsequiz-deb

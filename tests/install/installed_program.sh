@@ -12,6 +12,8 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# shellcheck source=../support/fail_where_it_stops.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/fail_where_it_stops.sh"
 
 require() { # TOOL...
     local tool

@@ -18,13 +18,15 @@ cleanup() {
 }
 trap cleanup EXIT
 recordings=$(dirname "$program")
-cd "$work" || exit 1 # no recordings here: the program must find them beside itself
 
 fail() {
     echo "FAIL: $*" >&2
     [[ -f $work/app.log ]] && sed 's/^/  app: /' "$work/app.log" >&2
     exit 1
 }
+# shellcheck source=../support/fail_where_it_stops.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/fail_where_it_stops.sh"
+cd "$work" || exit 1 # no recordings here: the program must find them beside itself
 pass() { echo "ok (${SECONDS} s): $*"; }
 
 require() { # TOOL...
