@@ -1,14 +1,17 @@
 #include "ui/form_look.h"
 
 #include "ui/command_model.h"
+#include "ui/legible_text.h"
 #include "ui/toolbar_buttons.h"
 #include "ui/window_font.h"
 #include "ui_aboutbox.h"
 #include "ui_sdimain.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPixmap>
 
 namespace gui {
@@ -77,13 +80,28 @@ void dressAboutBox(QDialog *box, Ui::AboutBox &form) {
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box->setWindowIcon(blankIcon());
     box->setFont(aboutBoxFont());
-    QPalette colours = box->palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
-        colours.setColor(role, Qt::black);
-    box->setPalette(colours);
+    colourAboutBoxText(box);
     QList<QWidget *> controls{form.Panel1, form.OKButton};
     controls += form.Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     box->setFixedSize(scaleFormToDisplay(box, kAboutBoxDesign, controls, {form.Panel1}));
+}
+
+void colourAboutBoxText(QDialog *box) {
+    // Judged against the theme's own faces, not against what was set here before; the box
+    // takes the whole palette anew, since Qt would keep the rest of what it was given.
+    const QPalette theme = QApplication::palette(box);
+    QPalette colours = theme;
+    const struct {
+        QPalette::ColorRole text, face;
+    } pairs[] = {{QPalette::WindowText, QPalette::Window},
+                 {QPalette::ButtonText, QPalette::Button}};
+    for (const auto &pair : pairs)
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, pair.text,
+                             legibleText(Qt::black, theme.color(group, pair.face),
+                                         theme.color(group, pair.text)));
+    box->setPalette(colours);
 }
 
 } // namespace gui

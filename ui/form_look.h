@@ -29,4 +29,9 @@ void dressMainWindow(QMainWindow *window, Ui::SDIAppForm &form);
 // been set up on the box.
 void dressAboutBox(QDialog *box, Ui::AboutBox &form);
 
+// The About box's text is black, as designed, wherever black is legible on the theme's
+// faces, and the theme's text colour where it is not (a dark theme). Called again when the
+// theme changes.
+void colourAboutBoxText(QDialog *box);
+
 } // namespace gui

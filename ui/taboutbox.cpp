@@ -5,6 +5,7 @@
 #include "ui_aboutbox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
@@ -54,6 +55,15 @@ void TAboutBox::setVisible(bool visible) {
 // Every close request from the window system ends up here.
 void TAboutBox::reject() {
     done(kClosedByWindow);
+}
+
+bool TAboutBox::event(QEvent *event) {
+    const bool handled = QDialog::event(event);
+    // The desktop switched between a light and a dark theme; Qt sends this to every
+    // widget, not to changeEvent().
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        gui::colourAboutBoxText(this);
+    return handled;
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent *event) {

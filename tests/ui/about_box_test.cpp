@@ -8,9 +8,12 @@
 #include "ui/tsdiappform.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QTest>
@@ -172,6 +175,51 @@ private slots:
             // Sized to its text: its advance, one line high.
             QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(expected.text));
             QCOMPARE(label->height(), layout->lineHeight);
+        }
+    }
+
+    // Black as designed wherever it is legible, the theme's text where the theme's faces are
+    // dark; for a box made under the theme and for one that was there when it changed.
+    void textIsBlackWhereLegibleElseTheThemes_data() {
+        QTest::addColumn<QColor>("windowFace");
+        QTest::addColumn<QColor>("buttonFace");
+        QTest::addColumn<bool>("black");
+        QTest::newRow("light") << QColor(0xf0, 0xf0, 0xf0) << QColor(0xe1, 0xe1, 0xe1) << true;
+        // Black on it: 4.56:1, legible still.
+        QTest::newRow("mid grey") << QColor(0x75, 0x75, 0x75) << QColor(0x75, 0x75, 0x75) << true;
+        // Black on it: 4.24:1; the theme's light text: 4.27:1.
+        QTest::newRow("dim grey") << QColor(0x70, 0x70, 0x70) << QColor(0x70, 0x70, 0x70) << false;
+        // Adwaita-Dark's faces; black on them: 1.71:1 and 1.85:1.
+        QTest::newRow("dark") << QColor(0x35, 0x35, 0x35) << QColor(0x3a, 0x3a, 0x3a) << false;
+    }
+    void textIsBlackWhereLegibleElseTheThemes() {
+        QFETCH(QColor, windowFace);
+        QFETCH(QColor, buttonFace);
+        QFETCH(bool, black);
+        const QColor themeText(0xee, 0xee, 0xee);
+        const QColor expected = black ? QColor(Qt::black) : themeText;
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        QPalette theme = original;
+        theme.setColor(QPalette::Window, windowFace);
+        theme.setColor(QPalette::Button, buttonFace);
+        theme.setColor(QPalette::WindowText, themeText);
+        theme.setColor(QPalette::ButtonText, themeText);
+        QApplication::setPalette(theme);
+        // What Qt sends each window on such a change, once its event loop runs.
+        QEvent themeChanged(QEvent::ApplicationPaletteChange);
+        QCoreApplication::sendEvent(box, &themeChanged);
+
+        TAboutBox madeUnderTheTheme;
+        for (TAboutBox *shown : {box, &madeUnderTheTheme}) {
+            QCOMPARE(namedChild<QWidget>(shown, "Panel1")->palette().color(QPalette::Window),
+                     windowFace);
+            for (const char *name : {"ProductName", "Version", "Copyright", "Comments"})
+                QCOMPARE(namedChild<QLabel>(shown, name)->palette().color(QPalette::WindowText),
+                         expected);
+            const QPalette &ok = namedChild<QPushButton>(shown, "OKButton")->palette();
+            QCOMPARE(ok.color(QPalette::Button), buttonFace);
+            QCOMPARE(ok.color(QPalette::ButtonText), expected);
         }
     }
 
