@@ -100,8 +100,12 @@ bool startsAsWav(const std::vector<std::byte> &file) {
 // libsndfile gives every encoding as floats with full scale at 1.0, integer samples
 // divided by a power of two: scaled back by the same power, 16-bit data comes out as
 // stored. Float data beyond full scale is held at it, never wrapped round into noise.
+// Clamped before rounding: lrint has no answer for NaN or for what a long cannot hold,
+// and gives LONG_MIN, a full-scale click.
 std::int16_t toSample(float value) {
-    return static_cast<std::int16_t>(std::clamp(std::lrint(value * 32768.0f), -32768L, 32767L));
+    if (std::isnan(value))
+        return 0;
+    return static_cast<std::int16_t>(std::lrint(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,41 @@ TEST(WavReaderLoudness, FloatBeyondFullScaleIsHeldAtIt) {
         ASSERT_NEAR(out[i], want, 2.0) << "sample " << i;
     }
 }
+
+struct OutOfRangeCase {
+    const char *name;
+    float value;
+    std::int16_t sample;
+    friend void PrintTo(const OutOfRangeCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class WavReaderOutOfRange : public testing::TestWithParam<OutOfRangeCase> {};
+
+// A float file may hold values that are no sound at all: NaN is silence, and anything
+// past full scale, however far, is held there with its own sign. The neighbours show
+// that only the odd sample is touched.
+TEST_P(WavReaderOutOfRange, IsSilenceOrHeldAtFullScale) {
+    const OutOfRangeCase &c = GetParam();
+    const sound::WavResult result = sound::readWav(
+        encodedWav(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 8000, {0.25f, c.value, -0.25f}));
+    ASSERT_TRUE(result.recording) << sound::describe(result.error);
+    EXPECT_EQ(samplesOf(*result.recording), (std::vector<std::int16_t>{8192, c.sample, -8192}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Float, WavReaderOutOfRange,
+    testing::Values(OutOfRangeCase{"nan", std::numeric_limits<float>::quiet_NaN(), 0},
+                    OutOfRangeCase{"negative_nan", -std::numeric_limits<float>::quiet_NaN(), 0},
+                    OutOfRangeCase{"plus_infinity", std::numeric_limits<float>::infinity(), 32767},
+                    OutOfRangeCase{"minus_infinity", -std::numeric_limits<float>::infinity(),
+                                   -32768},
+                    // Past what a long holds once scaled to 16 bits.
+                    OutOfRangeCase{"plus_1e30", 1e30f, 32767},
+                    OutOfRangeCase{"minus_1e30", -1e30f, -32768},
+                    OutOfRangeCase{"largest_float", std::numeric_limits<float>::max(), 32767},
+                    OutOfRangeCase{"twice_full_scale", 2.0f, 32767},
+                    OutOfRangeCase{"minus_twice_full_scale", -2.0f, -32768}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct InvalidCase {
     const char *name;
