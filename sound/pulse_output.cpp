@@ -14,7 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A play still waiting for its stream after this long would come too late to make sense.
+// A play whose flush the server has not answered this long after it was sent to an open
+// stream would come too late to make sense.
 constexpr auto kStaleAfter = 1s;
 // The server keeps this much queued while a recording plays; it only bounds
 // how long we may be late feeding it, since a cut-off flushes the queue.
@@ -71,7 +72,7 @@ void PulseOutput::start(std::shared_ptr<const Recording> recording) {
         return;
     PulseLoopGuard lock(loop_);
     current_ = std::move(recording);
-    requestedAt_ = Clock::now();
+    sentAt_.reset();
     begun_ = false;
     wantStream(current_->layout);
     if (streamReady())
@@ -202,7 +203,7 @@ void PulseOutput::flush() {
 bool PulseOutput::currentCanBegin() {
     if (!current_ || begun_ || !streamLayout_ || *streamLayout_ != current_->layout)
         return false;
-    if (Clock::now() - requestedAt_ > kStaleAfter) {
+    if (sentAt_ && Clock::now() - *sentAt_ > kStaleAfter) {
         current_.reset();
         return false;
     }
@@ -213,8 +214,11 @@ void PulseOutput::beginCurrent() {
     // The recording is written once the server has answered the flush that cuts off
     // the one before: a server that stalls (a suspend, a starved machine) then holds
     // nothing to play late when it wakes, and its answer, late, finds the play stale.
-    if (currentCanBegin())
-        flush();
+    if (!currentCanBegin())
+        return;
+    if (!sentAt_)
+        sentAt_ = Clock::now();
+    flush();
 }
 
 void PulseOutput::onFlushed(pa_stream *stream, int, void *self) {

@@ -60,7 +60,9 @@ private:
     std::optional<SampleLayout> streamLayout_;
 
     std::shared_ptr<const Recording> current_;
-    Clock::time_point requestedAt_;
+    // When the current play was first sent to a ready stream; a server that takes its
+    // time to come up or to open the stream does not make the play stale.
+    std::optional<Clock::time_point> sentAt_;
     std::size_t written_ = 0;
     bool begun_ = false;
     std::uint64_t flushesSent_ = 0;

@@ -363,6 +363,30 @@ TEST_F(SoundAudioTest, AfterTheServerRestartsTheNextPlayIsHeard) {
               "");
 }
 
+// The sound service restarted, and the new server is slow to answer, as one still
+// starting or one the desktop starts on the first connection: a play asked before it
+// answers waits for it and is heard whole, for the wait was the server's, not a stall
+// of a stream that was open.
+TEST_F(SoundAudioTest, AfterARestartAPlayWaitsForAServerSlowToAnswer) {
+    const Fixture f = fixture("e", 800);
+    startPlayer({f});
+    playThrough(f); // the stream is up and has played
+    rigServer("--stop-server");
+    rigServer("--start-server");
+    MonitorCapture capture(dir / "capture.wav");
+    // Up, but answering no one: the player's new connection waits on it.
+    rigServer("--pause-server");
+    player->play(f.fileName());
+    std::this_thread::sleep_for(1500ms);
+    rigServer("--resume-server");
+    std::this_thread::sleep_for(lasting(f.seconds()) + 1s);
+    const std::vector<float> heard = capture.stop();
+
+    EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
+                           f.plan(), f.settings.riseMs),
+              "");
+}
+
 // The server stalls for seconds, as on a suspend and resume or a starved machine,
 // while the learner goes on pressing OK: nothing pressed during the stall sounds
 // when the server wakes, and the presses soon after the wake and a little later
