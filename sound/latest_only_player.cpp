@@ -2,6 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -17,8 +22,9 @@ void report(std::string_view name, LoadError error) {
 
 } // namespace
 
-LatestOnlyPlayer::LatestOnlyPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output)
-    : locator_(std::move(locator)), output_(std::move(output)),
+LatestOnlyPlayer::LatestOnlyPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output,
+                                   RecordingCache cache)
+    : locator_(std::move(locator)), output_(std::move(output)), cache_(std::move(cache)),
       loader_(&LatestOnlyPlayer::run, this) {}
 
 LatestOnlyPlayer::~LatestOnlyPlayer() {
@@ -64,12 +70,22 @@ void LatestOnlyPlayer::run() {
             pendingPlay_.reset();
             const std::uint64_t generation = generation_;
             lock.unlock();
-            playNow(name, generation);
+            // Nothing above this thread catches: what load() lets through would end
+            // the program.
+            try {
+                playNow(name, generation);
+            } catch (...) {
+                cannotPlay(name, LoadError::Failed);
+            }
         } else {
             const std::string name = std::move(pendingPreloads_.front());
             pendingPreloads_.pop_front();
             lock.unlock();
-            preloadNow(name);
+            try {
+                preloadNow(name);
+            } catch (...) {
+                // Nothing to say yet: a play of this recording reads it again and says why.
+            }
         }
         lock.lock();
     }
@@ -78,29 +94,45 @@ void LatestOnlyPlayer::run() {
 void LatestOnlyPlayer::playNow(const std::string &name, std::uint64_t generation) {
     const std::optional<std::filesystem::path> path = locator_.locate(name);
     if (!path) {
-        report(name, LoadError::Missing);
-        output_->alert();
+        cannotPlay(name, LoadError::Missing);
         return;
     }
     // Reading a big file takes a while; the old sound must not go on meanwhile.
-    const LoadResult loaded = cache_.load(*path, [this] { output_->stop(); });
+    const LoadResult loaded = load(*path, [this] { output_->stop(); });
     // A newer play came in while this one was read: that one wins.
     if (superseded(generation))
         return;
     if (!loaded.recording) {
-        report(name, loaded.error);
-        output_->alert();
+        cannotPlay(name, loaded.error);
         return;
     }
     prepared_ = true;
     output_->start(loaded.recording);
 }
 
+void LatestOnlyPlayer::cannotPlay(std::string_view name, LoadError error) {
+    report(name, error);
+    output_->alert();
+}
+
+// A large recording may not fit in memory, and a decoder may throw: that recording
+// cannot be played, and the next play goes on as usual.
+LoadResult LatestOnlyPlayer::load(const std::filesystem::path &path,
+                                  const std::function<void()> &beforeRead) {
+    try {
+        return cache_.load(path, beforeRead);
+    } catch (const std::bad_alloc &) {
+        return {nullptr, LoadError::OutOfMemory};
+    } catch (const std::exception &) {
+        return {nullptr, LoadError::Failed};
+    }
+}
+
 void LatestOnlyPlayer::preloadNow(const std::string &name) {
     const std::optional<std::filesystem::path> path = locator_.locate(name);
     if (!path)
         return;
-    const LoadResult loaded = cache_.load(*path);
+    const LoadResult loaded = load(*path, {});
     if (loaded.recording && !prepared_) {
         prepared_ = true;
         output_->prepare(loaded.recording->layout);

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,7 +25,8 @@ namespace sound {
 // the loader is busy collapse into the newest one.
 class LatestOnlyPlayer : public quiz::SoundPort {
 public:
-    LatestOnlyPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output);
+    LatestOnlyPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output,
+                     RecordingCache cache = RecordingCache());
     ~LatestOnlyPlayer() override;
     LatestOnlyPlayer(const LatestOnlyPlayer &) = delete;
     LatestOnlyPlayer &operator=(const LatestOnlyPlayer &) = delete;
@@ -35,6 +38,8 @@ public:
 private:
     void run();
     void playNow(const std::string &name, std::uint64_t generation);
+    void cannotPlay(std::string_view name, LoadError error);
+    LoadResult load(const std::filesystem::path &path, const std::function<void()> &beforeRead);
     void preloadNow(const std::string &name);
     bool superseded(std::uint64_t generation);
 

@@ -18,6 +18,10 @@ std::string_view describe(LoadError error) {
         return "not a WAV file";
     case LoadError::Unsupported:
         return "unsupported WAV sample format";
+    case LoadError::OutOfMemory:
+        return "out of memory";
+    case LoadError::Failed:
+        return "failed while loading";
     }
     return "unknown error";
 }

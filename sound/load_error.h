@@ -5,8 +5,19 @@
 namespace sound {
 
 // Why a sound could not be had; None when it could. The first four come from the file
-// system, the last two from the file's contents.
-enum class LoadError { None, Missing, NotRegular, TooLarge, Unreadable, NotWav, Unsupported };
+// system, the next two from the file's contents, the last two from an exception thrown
+// while reading or decoding it.
+enum class LoadError {
+    None,
+    Missing,
+    NotRegular,
+    TooLarge,
+    Unreadable,
+    NotWav,
+    Unsupported,
+    OutOfMemory,
+    Failed
+};
 
 std::string_view describe(LoadError error);
 

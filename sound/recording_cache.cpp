@@ -1,6 +1,7 @@
 #include "sound/recording_cache.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace sound {
@@ -20,12 +21,14 @@ LoadResult RecordingCache::load(const std::filesystem::path &path,
     if (!current) {
         if (beforeRead)
             beforeRead();
-        WavResult parsed = file.read();
+        WavResult parsed = file.read(decode_);
         if (!parsed.recording)
             return {nullptr, parsed.error};
         auto recording = std::make_shared<const Recording>(std::move(*parsed.recording));
-        held_ += recording->bytes.size();
+        const std::size_t bytes = recording->bytes.size();
+        // Counted once held, so that a throw on the way leaves the count true.
         found = entries_.emplace(path, Entry{file.stamp(), std::move(recording)}).first;
+        held_ += bytes;
     }
     found->second.lastUse = ++clock_;
     std::shared_ptr<const Recording> recording = found->second.recording;

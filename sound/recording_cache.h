@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace sound {
 
@@ -16,12 +18,16 @@ struct LoadResult {
     LoadError error = LoadError::None;
 };
 
-// Decoded recordings by path, kept while the file's size and mtime stay the
-// same. Holds at most a byte budget; the least recently used go first.
+// Decoded recordings by path, kept while the file's stamp stays the same. Holds at most a byte
+// budget; the least recently used go first.
 class RecordingCache {
 public:
-    explicit RecordingCache(std::uint64_t budgetBytes = 4 * kMaxSoundFileBytes)
-        : budget_(budgetBytes) {}
+    // Turns a file's bytes into a recording; tests put in one that fails.
+    using Decoder = std::function<WavResult(const std::vector<std::byte> &)>;
+
+    explicit RecordingCache(std::uint64_t budgetBytes = 4 * kMaxSoundFileBytes,
+                            Decoder decode = &readWav)
+        : budget_(budgetBytes), decode_(std::move(decode)) {}
 
     // beforeRead runs only when the file must be read from disk, i.e. when
     // this call may take a while.
@@ -40,6 +46,7 @@ private:
 
     std::map<std::filesystem::path, Entry> entries_;
     std::uint64_t budget_;
+    Decoder decode_;
     std::uint64_t held_ = 0;
     std::uint64_t clock_ = 0;
 };

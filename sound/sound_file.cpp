@@ -3,11 +3,23 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <functional>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace sound {
+
+namespace {
+
+std::int64_t nanoseconds(const timespec &time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+} // namespace
 
 SoundFile::SoundFile(const std::filesystem::path &path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -23,9 +35,9 @@ SoundFile::SoundFile(const std::filesystem::path &path) {
     } else if (static_cast<std::uint64_t>(st.st_size) > kMaxSoundFileBytes) {
         error_ = LoadError::TooLarge;
     } else {
-        stamp_ = {static_cast<std::uint64_t>(st.st_size),
-                  static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
-                      st.st_mtim.tv_nsec};
+        stamp_ = {static_cast<std::uint64_t>(st.st_size), nanoseconds(st.st_mtim),
+                  static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                  nanoseconds(st.st_ctim)};
     }
 }
 
@@ -34,7 +46,7 @@ SoundFile::~SoundFile() {
         ::close(fd_);
 }
 
-WavResult SoundFile::read() {
+WavResult SoundFile::read(const std::function<WavResult(const std::vector<std::byte> &)> &decode) {
     if (error_ != LoadError::None)
         return {std::nullopt, error_};
     // A file that grew since fstat is read only as far as it was then; one that
@@ -52,7 +64,7 @@ WavResult SoundFile::read() {
         got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
-    return readWav(bytes);
+    return decode(bytes);
 }
 
 } // namespace sound

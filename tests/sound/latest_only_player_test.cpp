@@ -1,12 +1,18 @@
 #include "fake_output.h"
 #include "sound/latest_only_player.h"
+#include "sound/recording_cache.h"
+#include "sound/wav_reader.h"
 #include "temp_dir.h"
 #include "wav_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <new>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,5 +101,46 @@ TEST_F(LatestOnlyPlayerTest, PreloadPreparesTheStreamAndSparesTheRead) {
     player->play("b.wav");
     EXPECT_EQ(finish(2), (Events{"prepare 11025", "start 11025"}));
 }
+
+struct ThrowCase {
+    const char *name;
+    std::function<void()> fail;
+    const char *why; // as the line on stderr gives it
+    friend void PrintTo(const ThrowCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class LatestOnlyPlayerThrowing : public testing::TestWithParam<ThrowCase> {};
+
+// Reading or decoding a recording may throw, out of memory above all: the play is
+// reported and alerted like a broken recording, and the loader lives on to play the next.
+TEST_P(LatestOnlyPlayerThrowing, ReportsThePlayAndPlaysTheNext) {
+    TempDir dir;
+    dir.write("a.wav", wavBytes({.rate = 8000}));
+    bool thrown = false;
+    sound::RecordingCache cache(1 << 20, [&](const std::vector<std::byte> &bytes) {
+        if (!std::exchange(thrown, true))
+            GetParam().fail();
+        return sound::readWav(bytes);
+    });
+    auto fake = std::make_unique<FakeOutput>();
+    FakeOutput *output = fake.get();
+    sound::LatestOnlyPlayer player(sound::SoundLocator({dir.path()}), std::move(fake),
+                                   std::move(cache));
+    testing::internal::CaptureStderr();
+    player.play("a.wav");
+    EXPECT_EQ(output->waitFor(2), (Events{"stop", "alert"}));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  std::string("sound: cannot play \"a.wav\": ") + GetParam().why + "\n"),
+              std::string::npos);
+    player.play("a.wav");
+    EXPECT_EQ(output->waitFor(4), (Events{"stop", "alert", "stop", "start 8000"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exceptions, LatestOnlyPlayerThrowing,
+    testing::Values(ThrowCase{"bad_alloc", [] { throw std::bad_alloc(); }, "out of memory"},
+                    ThrowCase{"runtime_error", [] { throw std::runtime_error("decoder broke"); },
+                              "failed while loading"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +119,61 @@ TEST_F(RecordingCacheTest, ReadsAgainWhenOnlyTheModificationTimeChanges) {
     ASSERT_TRUE(changed.recording);
     EXPECT_EQ(changed.recording->layout.rate, 8000u);
 }
+
+timespec changeTime(const std::filesystem::path &path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_ctim;
+}
+
+struct KeptTimeCase {
+    const char *name;
+    // Puts these bytes in place of the file, as the tool named does.
+    void (*replace)(const std::filesystem::path &, const std::vector<std::byte> &);
+    friend void PrintTo(const KeptTimeCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class RecordingCacheKeptTime : public RecordingCacheTest,
+                               public testing::WithParamInterface<KeptTimeCase> {};
+
+// A recording replaced by one of the same size whose modification time was carried
+// over is still told apart: by its inode, or else by the change time the kernel sets.
+TEST_P(RecordingCacheKeptTime, ReadsTheNewRecording) {
+    const auto kept = std::filesystem::last_write_time(path);
+    const auto size = std::filesystem::file_size(path);
+    load();
+    const timespec changedBefore = changeTime(path);
+    GetParam().replace(path, wavBytes({.rate = 8000, .dataBytes = 64}));
+    std::filesystem::last_write_time(path, kept);
+    // The change time moves in the kernel's clock ticks: one replacement in the tick of
+    // the first write is not to be told apart, so the test waits for the next tick.
+    for (timespec now = changeTime(path);
+         now.tv_sec == changedBefore.tv_sec && now.tv_nsec == changedBefore.tv_nsec;
+         now = changeTime(path))
+        std::filesystem::last_write_time(path, kept);
+    ASSERT_EQ(std::filesystem::file_size(path), size);
+    ASSERT_EQ(std::filesystem::last_write_time(path), kept);
+
+    const auto [replaced, read] = load();
+    EXPECT_TRUE(read);
+    ASSERT_TRUE(replaced.recording) << sound::describe(replaced.error);
+    EXPECT_EQ(replaced.recording->layout.rate, 8000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, RecordingCacheKeptTime,
+                         testing::Values(
+                             // cp -p, touch -r: the same inode rewritten.
+                             KeptTimeCase{"rewritten_in_place", &writeBytes},
+                             // rsync -a, tar: a new file renamed over the old one.
+                             KeptTimeCase{"renamed_over",
+                                          [](const std::filesystem::path &file,
+                                             const std::vector<std::byte> &bytes) {
+                                              const std::filesystem::path beside =
+                                                  file.string() + ".new";
+                                              writeBytes(beside, bytes);
+                                              std::filesystem::rename(beside, file);
+                                          }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecordingCacheTest, ForgetsAFileThatWentAway) {
     load();
