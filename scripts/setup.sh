@@ -31,6 +31,9 @@ packages=(
     stress-ng
     # tests/fuzz/run-fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
     clang libclang-rt-dev
+    # tests/reproducible: the sources of a second locale to build in, and diffoscope to
+    # show what differs between two builds
+    locales diffoscope-minimal
 )
 
 missing=()
