@@ -173,7 +173,11 @@ report_debs() { # A B
     done
     for member in $(cd "$work/a/deb" && find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort); do
         cmp -s "$work/a/deb/$member" "$work/b/deb/$member" && continue
-        echo "-- differs: the member $member"
+        case $member in
+        ar-list) echo "-- the .deb's members differ in mode, owner, size or time:" ;;
+        *-list) echo "-- ${member%-list}.tar's members differ in mode, owner, size or time:" ;;
+        *) echo "-- differs: the .deb's member $member" ;;
+        esac
         [[ $member == *-list ]] && diff "$work/a/deb/$member" "$work/b/deb/$member" | head -n 40
     done
     (cd "$work/a/deb/unpacked" && find . -type f -printf '%P\n' | LC_ALL=C sort) |
