@@ -133,7 +133,9 @@ fi
 
 step "testing"
 status=0
-# Every test, as scripts/test.sh runs them.
-in_root bash -c 'cd /src/build && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900' || status=$?
+# Every test, as scripts/test.sh runs them, but the two builds that check the package is
+# reproducible: that check runs once, on the machine's own release.
+in_root bash -c 'cd /src/build && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900 -LE reproducible' ||
+    status=$?
 step "done with status $status"
 exit "$status"

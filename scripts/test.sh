@@ -34,9 +34,14 @@ for tree in "$build" "$sanitized"; do
 done
 stage_done "unit and window tests, both trees"
 
+# Two more builds of the program, in copies of the sources, whose packages must be the
+# same byte for byte; they compile, so they too run before any test listens.
+(cd "$build" && ctest --output-on-failure --timeout 1800 -L reproducible) || status=$?
+stage_done "reproducible build"
+
 # The rest spend most of their time listening, each with servers of its own, so twice
 # as many run as there are processors.
-(cd "$build" && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900 -LE "$quick") || status=$?
+(cd "$build" && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900 -LE "$quick|reproducible") || status=$?
 stage_done "tests with servers, the sanitizer tree's sound-server tests among them"
 echo "test: all in $SECONDS s"
 exit "$status"
