@@ -103,6 +103,19 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
+    // A recording written as given, not rendered by the fixture.
+    void writeEncoded(const std::string &name, const std::vector<std::byte> &bytes) const {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void startPlayerOn(const std::vector<std::string> &names) {
+        player = sound::makePulsePlayer(sound::SoundLocator({dir}));
+        player->preload(names);
+        std::this_thread::sleep_for(300ms);
+    }
+
     // Plays the fixture and waits until it has been heard through.
     void playThrough(const Fixture &f) {
         player->play(f.fileName());
@@ -259,16 +272,11 @@ TEST_F(SoundAudioTest, RecordingsInEveryEncodingAreHeardAsTheirTone) {
         for (const std::int16_t s : morse::renderText(f.text, f.settings))
             samples.insert(samples.end(), e.channels, s / 32768.0f);
         const std::string name = std::string(e.name) + ".wav";
-        const std::vector<std::byte> bytes = encodedWav(e.format, e.channels, e.rate, samples);
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char *>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        writeEncoded(name, encodedWav(e.format, e.channels, e.rate, samples));
         names.push_back(name);
         fixtures.push_back(f);
     }
-    player = sound::makePulsePlayer(sound::SoundLocator({dir}));
-    player->preload(names);
-    std::this_thread::sleep_for(300ms);
+    startPlayerOn(names);
 
     const int rate = MonitorCapture::kRate;
     // The recordings' peak: -3 dBFS.
@@ -298,6 +306,46 @@ TEST_F(SoundAudioTest, RecordingsInEveryEncodingAreHeardAsTheirTone) {
         for (const float sample : heard)
             peak = std::max(peak, std::abs(sample));
         EXPECT_LT(peak, 1.1 * level) << names[i] << " is louder than its samples: peak " << peak;
+    }
+}
+
+// Recordings of many channels or a high rate carry megabytes a second: the stream's buffer holds
+// less than a second of them, and what goes beyond it must wait for room, never be lost. The
+// call sign in every channel, each at its share of the level, so no mix of them clips.
+TEST_F(SoundAudioTest, RecordingsOfManyChannelsOrHighRatesAreHeardWhole) {
+    struct Layout {
+        int channels;
+        int rate;
+    };
+    const Layout layouts[] = {{6, 384000}, {24, 96000}};
+    std::vector<std::string> names;
+    std::vector<Fixture> fixtures;
+    for (const Layout &l : layouts) {
+        // Rendered at no more than 96 kHz, each sample held for the rest.
+        const int hold = l.rate / 96000;
+        const Fixture f = fixture("q3xe", 700, 20, l.rate / hold);
+        std::vector<float> samples;
+        for (const std::int16_t s : morse::renderText(f.text, f.settings))
+            samples.insert(samples.end(), std::size_t(l.channels) * hold,
+                           s / 32768.0f / l.channels);
+        const std::string name =
+            std::to_string(l.channels) + "ch_" + std::to_string(l.rate) + "hz.wav";
+        writeEncoded(name,
+                     encodedWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, l.channels, l.rate, samples));
+        names.push_back(name);
+        fixtures.push_back(f);
+    }
+    startPlayerOn(names);
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        MonitorCapture capture(dir / "capture.wav");
+        player->play(names[i]);
+        std::this_thread::sleep_for(lasting(fixtures[i].seconds()) + 250ms);
+        const std::vector<float> heard = capture.stop();
+        EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
+                               fixtures[i].plan(), fixtures[i].settings.riseMs),
+                  "")
+            << names[i];
     }
 }
 
