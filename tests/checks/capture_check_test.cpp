@@ -123,50 +123,71 @@ TEST(CaptureCheck, FailsEachFaultItIsThereToCatch) {
     }
 }
 
-// Against paplay, the server's own gaps count for nothing, but the program's own do: ten call
+// Against paplay, the server's own losses count for nothing, but the program's own do: ten call
 // signs, and paplay's copies of them captured from a sink of their own at the same moments. A
 // copy of paplay's that the server cut apart fails nothing; the program's recording cut the same
-// way does.
-TEST(CaptureCheck, CountsTheProgramsGapsAgainstPaplays) {
+// way does, and so does sound the program loses at the same place in each recording, the start
+// above all, though each loss alone is one the server could leave.
+TEST(CaptureCheck, CountsTheProgramsLossesAgainstPaplays) {
     struct Case {
         const char *fault;
         int programGaps, paplayGaps;
         int programCuts, paplayCuts;
         int programSigns, paplaySigns;
+        double programStartCut; // seconds cut from each of the program's first elements
+        int programSamePlace;   // recordings of the program's with a gap at one place
         int status;
         const char *said;
     };
     const Case cases[] = {
-        {"the server's gaps, two on each side", 2, 2, 0, 0, 10, 10, 0,
-         "2 in the program's recordings, 2 in"},
-        {"a gap in every one of the program's recordings", 10, 0, 0, 0, 10, 10, 1,
-         "more gaps than the server leaves"},
-        {"paplay's copy cut in two", 0, 0, 0, 1, 10, 10, 0, "paplay 1: reads"},
-        {"the program's recording cut in two", 0, 0, 1, 0, 10, 10, 1, "recording 1: reads"},
-        {"a recording of the program's missing", 0, 0, 0, 0, 9, 10, 1,
+        {"the server's gaps, two on each side", 2, 2, 0, 0, 10, 10, 0, 0, 0,
+         "2 times in the program's recordings, 2 in"},
+        {"a gap in every one of the program's recordings", 10, 0, 0, 0, 10, 10, 0, 0, 1,
+         "lose more than the server takes"},
+        {"paplay's copy cut in two", 0, 0, 0, 1, 10, 10, 0, 0, 0, "paplay 1: reads"},
+        {"the program's recording cut in two", 0, 0, 1, 0, 10, 10, 0, 0, 1, "recording 1: reads"},
+        {"a recording of the program's missing", 0, 0, 0, 0, 9, 10, 0, 0, 1,
          "9 recordings heard in the capture, 10 expected"},
-        {"one of paplay's copies missing", 0, 0, 0, 0, 10, 9, 1,
+        {"one of paplay's copies missing", 0, 0, 0, 0, 10, 9, 0, 0, 1,
          "9 recordings heard in paplay's capture, 10 expected"},
+        {"20 ms cut from the start of each of the program's recordings", 0, 0, 0, 0, 10, 10, 0.020,
+         0, 1, "10 of the program's recordings lose sound at the same place, 0.000 s"},
+        {"a gap at one place in three of the program's recordings", 0, 0, 0, 0, 10, 10, 0, 3, 1,
+         "3 of the program's recordings lose sound at the same place"},
     };
-    const double every = 1.0;
+    const char *text = "ab";
+    const double every = 1.5;
     const double cut = 0.03; // longer than a server's gap, so never joined over
-    const auto played = [&](int signs, int gaps, int cuts) {
+    const auto played = [&](int signs, int gaps, int cuts, double startCut, int samePlace) {
         Capture capture(0);
         for (int i = 0; i < signs; ++i) {
             const double at = 0.5 + i * every;
-            capture.key("t", at);
-            const double m = middleOf("t", at, 0);
+            capture.key(text, at);
+            const auto elements = synthetic::elementsOf(text, at);
+            const double m = middleOf(text, at, 1);
+            // The server's gaps fall anywhere: a dash's middle, give or take some.
+            const double anywhere = m + 0.01 * (i - 5);
             if (i < gaps)
-                capture.hole(m, m + kServerCycle);
+                capture.hole(anywhere, anywhere + kServerCycle);
             if (i < cuts)
                 capture.hole(m - 2 * cut, m - cut);
+            if (startCut > 0)
+                capture.hole(elements[0].start - 0.01, elements[0].start + startCut);
+            if (i < samePlace) {
+                const double place = middleOf(text, at, 2);
+                capture.hole(place, place + 0.01);
+            }
         }
         return capture;
     };
     for (const Case &c : cases) {
-        const Capture program = played(c.programSigns, c.programGaps, c.programCuts);
-        const Capture paplay = played(c.paplaySigns, c.paplayGaps, c.paplayCuts);
-        const Verdict verdict = judge(program, "--expect 't t t t t t t t t t'", &paplay);
+        const Capture program = played(c.programSigns, c.programGaps, c.programCuts,
+                                       c.programStartCut, c.programSamePlace);
+        const Capture paplay = played(c.paplaySigns, c.paplayGaps, c.paplayCuts, 0, 0);
+        std::string expect;
+        for (int i = 0; i < 10; ++i)
+            expect += std::string(i ? " " : "") + text;
+        const Verdict verdict = judge(program, "--expect '" + expect + "'", &paplay);
         EXPECT_EQ(verdict.status, c.status) << c.fault << ":\n" << verdict.output;
         EXPECT_NE(verdict.output.find(c.said), std::string::npos) << c.fault << ":\n"
                                                                   << verdict.output;
