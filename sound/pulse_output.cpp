@@ -20,6 +20,7 @@ constexpr auto kStaleAfter = 1s;
 // The server keeps this much queued while a recording plays; it only bounds
 // how long we may be late feeding it, since a cut-off flushes the queue.
 constexpr pa_usec_t kTargetLatencyUs = 200'000;
+constexpr pa_usec_t kFirstWriteUs = 1'000'000;
 constexpr const char *kAlertSample = "bell-window-system";
 
 // How the desktop's sound settings list the program: under the name, id and
@@ -227,11 +228,13 @@ void PulseOutput::onFlushed(pa_stream *stream, int, void *self) {
         return;
     out->begun_ = true;
     out->written_ = 0;
-    // The flush emptied the stream's buffer: fill it to its target, no more. Beyond it a server
-    // drops what comes, even below the buffer's maximum length (PipeWire lost the start of
-    // recordings of megabytes a second so); the rest follows as the server asks for it.
+    // A second at once, so that a short recording goes out whole in one message and a busy
+    // machine cannot starve it; but no more than half the most the server's buffer holds:
+    // PipeWire lost the start of recordings of megabytes a second when handed a second of
+    // them, or the buffer's maximum. The rest follows as the server asks for it.
     const pa_buffer_attr *attr = pa_stream_get_buffer_attr(stream);
-    out->feed(std::max<std::size_t>(pa_stream_writable_size(stream), attr ? attr->tlength : 0));
+    const std::size_t second = pa_usec_to_bytes(kFirstWriteUs, pa_stream_get_sample_spec(stream));
+    out->feed(attr ? std::min<std::size_t>(second, attr->maxlength / 2) : second);
 }
 
 void PulseOutput::feed(std::size_t limit) {
