@@ -4,11 +4,12 @@
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
 #include "core/sign_table.h"
-#include "sound/deferred_player.h"
-#include "sound/pulse_player.h"
+#include "sound/pulse_output.h"
+#include "sound/recording_store.h"
 #include "ui/taboutbox.h"
 #include "ui/tsdiappform.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,14 +28,15 @@ int main(int argc, char **argv) {
     std::vector<std::string> recordings;
     for (const quiz::Sign &sign : quiz::kSigns)
         recordings.emplace_back(sign.soundFile);
-    sound::DeferredPlayer player([] { return sound::makePulsePlayer(); }, std::move(recordings));
-    TSDIAppForm form(player);
+    const std::unique_ptr<sound::LatestOnlyPlayer> player =
+        sound::makePulsePlayer(sound::RecordingStore::standard(), std::move(recordings));
+    TSDIAppForm form(*player);
     // Made once, hidden, and kept for the whole run so that it keeps its place.
     TAboutBox aboutBox(&form);
     form.setAboutBox(&aboutBox);
     form.show();
     // The audio server and the recordings are made ready once the window is up.
-    app::afterFirstPaint(&form, [&player] { player.begin(); });
+    app::afterFirstPaint(&form, [&player] { player->begin(); });
 
     return application.exec();
 }

@@ -9,7 +9,7 @@
 
 #include "core/sign_table.h"
 #include "sound/latest_only_player.h"
-#include "sound/recording_cache.h"
+#include "sound/recording_store.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -81,11 +81,13 @@ Options parse(int argc, char **argv) {
     return options;
 }
 
-// Makes an output for the player to own, keeping a way to read it.
-std::unique_ptr<sound::SoundOutput> watched(StartClock *&watch) {
-    auto output = std::make_unique<StartClock>();
-    watch = output.get();
-    return output;
+// Makes outputs for the player to own, keeping a way to read the one made.
+sound::LatestOnlyPlayer::OutputFactory watched(StartClock *&watch) {
+    return [&watch] {
+        auto output = std::make_unique<StartClock>();
+        watch = output.get();
+        return output;
+    };
 }
 
 double us(Clock::duration span) {
@@ -95,13 +97,12 @@ double us(Clock::duration span) {
 class Session {
 public:
     explicit Session(const Options &options)
-        : options_(options), locator_({options.soundsDir}),
-          player_(locator_, watched(queuedOutput_)) {
-        for (const quiz::Sign &sign : quiz::kSigns)
-            names_.emplace_back(sign.soundFile);
-        player_.preload(names_);
+        : options_(options), names_(signNames()),
+          player_(sound::RecordingStore({options.soundsDir}), watched(queuedOutput_), names_),
+          store_({options.soundsDir}) {
+        player_.begin();
         for (const std::string &name : names_)
-            direct(name, cache_); // fills the direct path's cache
+            direct(name, store_); // fills the direct path's store
         for (const std::string &name : names_)
             queued(name); // waits until each is decoded and played once
     }
@@ -113,9 +114,9 @@ public:
             std::this_thread::sleep_for(20ms);
             queuedWarm.push_back(queued(name));
             std::this_thread::sleep_for(20ms);
-            directWarm.push_back(direct(name, cache_));
+            directWarm.push_back(direct(name, store_));
             std::this_thread::sleep_for(20ms);
-            sound::RecordingCache nothingKept;
+            sound::RecordingStore nothingKept({options_.soundsDir});
             readWarm.push_back(direct(name, nothingKept));
         }
         const auto pause = std::chrono::duration_cast<Clock::duration>(
@@ -125,7 +126,7 @@ public:
             std::this_thread::sleep_for(pause);
             queuedIdle.push_back(queued(name));
             std::this_thread::sleep_for(pause);
-            directIdle.push_back(direct(name, cache_));
+            directIdle.push_back(direct(name, store_));
         }
         report("warm", queuedWarm, directWarm);
         std::printf(
@@ -145,11 +146,10 @@ private:
         return us(output().waitForStart() - asked);
     }
 
-    // The same play done without the hand-over, from this cache.
-    double direct(const std::string &name, sound::RecordingCache &cache) {
+    // The same play done without the hand-over, from this store.
+    double direct(const std::string &name, sound::RecordingStore &store) {
         const Clock::time_point asked = Clock::now();
-        const std::optional<std::filesystem::path> path = locator_.locate(name);
-        const sound::LoadResult loaded = path ? cache.load(*path) : sound::LoadResult{};
+        const sound::LoadResult loaded = store.load(name);
         if (!loaded.recording)
             throw std::runtime_error("cannot play " + name);
         directOutput_.start(loaded.recording);
@@ -167,12 +167,18 @@ private:
                     bench::percentile(direct, 0.95), bench::percentile(direct, 1));
     }
 
+    static std::vector<std::string> signNames() {
+        std::vector<std::string> names;
+        for (const quiz::Sign &sign : quiz::kSigns)
+            names.emplace_back(sign.soundFile);
+        return names;
+    }
+
     const Options &options_;
-    sound::SoundLocator locator_;
     std::vector<std::string> names_;
     StartClock *queuedOutput_ = nullptr;
     sound::LatestOnlyPlayer player_;
-    sound::RecordingCache cache_;
+    sound::RecordingStore store_;
     StartClock directOutput_;
 };
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
@@ -22,12 +21,14 @@ void report(std::string_view name, LoadError error) {
 
 } // namespace
 
-LatestOnlyPlayer::LatestOnlyPlayer(SoundLocator locator, std::unique_ptr<SoundOutput> output,
-                                   RecordingCache cache)
-    : locator_(std::move(locator)), output_(std::move(output)), cache_(std::move(cache)),
-      loader_(&LatestOnlyPlayer::run, this) {}
+LatestOnlyPlayer::LatestOnlyPlayer(RecordingStore store, OutputFactory makeOutput,
+                                   std::vector<std::string> preloads)
+    : makeOutput_(std::move(makeOutput)), preloads_(std::move(preloads)), store_(std::move(store)) {
+}
 
 LatestOnlyPlayer::~LatestOnlyPlayer() {
+    if (!loader_.joinable())
+        return;
     {
         std::lock_guard lock(mutex_);
         quitting_ = true;
@@ -36,19 +37,37 @@ LatestOnlyPlayer::~LatestOnlyPlayer() {
     loader_.join();
 }
 
+void LatestOnlyPlayer::begin() {
+    if (loader_.joinable())
+        return;
+    startLoader();
+    queuePreloads();
+}
+
 void LatestOnlyPlayer::play(std::string_view bareName) {
+    const bool first = !loader_.joinable();
+    if (first)
+        startLoader();
     {
         std::lock_guard lock(mutex_);
         pendingPlay_.emplace(bareName);
         ++generation_;
     }
     wake_.notify_one();
+    // Queued after the press, so a press before begin() waits for no warming read.
+    if (first)
+        queuePreloads();
 }
 
-void LatestOnlyPlayer::preload(const std::vector<std::string> &bareNames) {
+void LatestOnlyPlayer::startLoader() {
+    output_ = makeOutput_();
+    loader_ = std::thread(&LatestOnlyPlayer::run, this);
+}
+
+void LatestOnlyPlayer::queuePreloads() {
     {
         std::lock_guard lock(mutex_);
-        pendingPreloads_.insert(pendingPreloads_.end(), bareNames.begin(), bareNames.end());
+        pendingPreloads_.insert(pendingPreloads_.end(), preloads_.begin(), preloads_.end());
     }
     wake_.notify_one();
 }
@@ -92,13 +111,8 @@ void LatestOnlyPlayer::run() {
 }
 
 void LatestOnlyPlayer::playNow(const std::string &name, std::uint64_t generation) {
-    const std::optional<std::filesystem::path> path = locator_.locate(name);
-    if (!path) {
-        cannotPlay(name, LoadError::Missing);
-        return;
-    }
     // Reading a big file takes a while; the old sound must not go on meanwhile.
-    const LoadResult loaded = load(*path, [this] { output_->stop(); });
+    const LoadResult loaded = load(name, [this] { output_->stop(); });
     // A newer play came in while this one was read: that one wins.
     if (superseded(generation))
         return;
@@ -117,10 +131,10 @@ void LatestOnlyPlayer::cannotPlay(std::string_view name, LoadError error) {
 
 // A large recording may not fit in memory, and a decoder may throw: that recording
 // cannot be played, and the next play goes on as usual.
-LoadResult LatestOnlyPlayer::load(const std::filesystem::path &path,
+LoadResult LatestOnlyPlayer::load(const std::string &name,
                                   const std::function<void()> &beforeRead) {
     try {
-        return cache_.load(path, beforeRead);
+        return store_.load(name, beforeRead);
     } catch (const std::bad_alloc &) {
         return {nullptr, LoadError::OutOfMemory};
     } catch (const std::exception &) {
@@ -129,10 +143,7 @@ LoadResult LatestOnlyPlayer::load(const std::filesystem::path &path,
 }
 
 void LatestOnlyPlayer::preloadNow(const std::string &name) {
-    const std::optional<std::filesystem::path> path = locator_.locate(name);
-    if (!path)
-        return;
-    const LoadResult loaded = load(*path, {});
+    const LoadResult loaded = load(name, {});
     if (loaded.recording && !prepared_) {
         prepared_ = true;
         output_->prepare(loaded.recording->layout);

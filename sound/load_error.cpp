@@ -8,8 +8,6 @@ std::string_view describe(LoadError error) {
         return "ok";
     case LoadError::Missing:
         return "not found";
-    case LoadError::NotRegular:
-        return "not a regular file";
     case LoadError::TooLarge:
         return "too large";
     case LoadError::Unreadable:

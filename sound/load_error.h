@@ -4,13 +4,12 @@
 
 namespace sound {
 
-// Why a sound could not be had; None when it could. The first four come from the file
+// Why a sound could not be had; None when it could. The first three come from the file
 // system, the next two from the file's contents, the last two from an exception thrown
 // while reading or decoding it.
 enum class LoadError {
     None,
     Missing,
-    NotRegular,
     TooLarge,
     Unreadable,
     NotWav,

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace sound {
 
@@ -274,6 +277,12 @@ void PulseOutput::onStreamState(pa_stream *stream, void *self) {
 
 void PulseOutput::onWritable(pa_stream *, std::size_t bytes, void *self) {
     static_cast<PulseOutput *>(self)->feed(bytes);
+}
+
+std::unique_ptr<LatestOnlyPlayer> makePulsePlayer(RecordingStore store,
+                                                  std::vector<std::string> preloads) {
+    return std::make_unique<LatestOnlyPlayer>(
+        std::move(store), [] { return std::make_unique<PulseOutput>(); }, std::move(preloads));
 }
 
 } // namespace sound

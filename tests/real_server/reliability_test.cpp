@@ -5,7 +5,7 @@
 #include "core/sign_table.h"
 #include "named_child.h"
 #include "odd_entries.h"
-#include "sound/pulse_player.h"
+#include "sound/pulse_output.h"
 #include "temp_dir.h"
 #include "ui/tsdiappform.h"
 #include "wav_bytes.h"

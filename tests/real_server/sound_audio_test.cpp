@@ -7,7 +7,8 @@
 #include "monitor_capture.h"
 #include "morse/morse_audio.h"
 #include "morse/wav_io.h"
-#include "sound/pulse_player.h"
+#include "sound/pulse_output.h"
+#include "sound/recording_store.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -98,9 +99,7 @@ protected:
                             f.settings.sampleRate);
             names.push_back(f.fileName());
         }
-        player = sound::makePulsePlayer(sound::SoundLocator({dir}));
-        player->preload(names);
-        std::this_thread::sleep_for(300ms);
+        startPlayerOn(names);
     }
 
     // A recording written as given, not rendered by the fixture.
@@ -111,8 +110,8 @@ protected:
     }
 
     void startPlayerOn(const std::vector<std::string> &names) {
-        player = sound::makePulsePlayer(sound::SoundLocator({dir}));
-        player->preload(names);
+        player = sound::makePulsePlayer(sound::RecordingStore({dir}), names);
+        player->begin();
         std::this_thread::sleep_for(300ms);
     }
 

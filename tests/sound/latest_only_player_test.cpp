@@ -1,6 +1,6 @@
 #include "fake_output.h"
 #include "sound/latest_only_player.h"
-#include "sound/recording_cache.h"
+#include "sound/recording_store.h"
 #include "sound/wav_reader.h"
 #include "temp_dir.h"
 #include "wav_bytes.h"
@@ -29,10 +29,21 @@ protected:
         dir.write("c.wav", wavBytes({.rate = 16000}));
         dir.write("bad.wav", {std::byte{'R'}, std::byte{'I'}, std::byte{'F'}});
         std::filesystem::create_directory(dir / "folder.wav");
-        auto fake = std::make_unique<FakeOutput>();
-        output = fake.get();
-        player = std::make_unique<sound::LatestOnlyPlayer>(sound::SoundLocator({dir.path()}),
-                                                           std::move(fake));
+    }
+
+    // A player over the test's folder whose output, once made, is a fake the test reads.
+    std::unique_ptr<sound::LatestOnlyPlayer>
+    makePlayer(std::vector<std::string> preloads = {},
+               sound::RecordingStore::Decoder decode = &sound::readWav) {
+        return std::make_unique<sound::LatestOnlyPlayer>(
+            sound::RecordingStore({dir.path()}, std::move(decode)),
+            [this] {
+                ++made;
+                auto fake = std::make_unique<FakeOutput>();
+                output = fake.get();
+                return fake;
+            },
+            std::move(preloads));
     }
 
     // Stops the loader, so nothing more can reach the output, and gives what did.
@@ -43,8 +54,9 @@ protected:
     }
 
     TempDir dir;
+    int made = 0;
     FakeOutput *output = nullptr;
-    std::unique_ptr<sound::LatestOnlyPlayer> player;
+    std::unique_ptr<sound::LatestOnlyPlayer> player = makePlayer();
 };
 
 TEST_F(LatestOnlyPlayerTest, FirstPlayCutsOffBeforeReadingThenPlaysFromMemory) {
@@ -55,10 +67,11 @@ TEST_F(LatestOnlyPlayerTest, FirstPlayCutsOffBeforeReadingThenPlaysFromMemory) {
 }
 
 TEST_F(LatestOnlyPlayerTest, PlaysThatPileUpCollapseIntoTheNewest) {
+    player->begin();
     output->holdStart(2);
     player->play("a.wav");
     output->waitFor(2);
-    player->play("a.wav"); // cached; its start() waits inside the fake
+    player->play("a.wav"); // kept; its start() waits inside the fake
     output->waitFor(3);
     player->play("b.wav");
     player->play("c.wav");
@@ -68,6 +81,7 @@ TEST_F(LatestOnlyPlayerTest, PlaysThatPileUpCollapseIntoTheNewest) {
 
 // A newer play wins over one whose recording is still being read: that one never starts.
 TEST_F(LatestOnlyPlayerTest, ANewerPlayWinsOverOneStillBeingRead) {
+    player->begin();
     output->holdStop(1); // the cut-off before a.wav is read
     player->play("a.wav");
     output->waitFor(1);
@@ -95,11 +109,30 @@ TEST_F(LatestOnlyPlayerTest, AnythingUnplayableSoundsTheAlert) {
     EXPECT_EQ(finish(expected.size()), expected);
 }
 
-TEST_F(LatestOnlyPlayerTest, PreloadPreparesTheStreamAndSparesTheRead) {
-    player->preload({"missing.wav", "b.wav"});
+// Nothing is made before it is needed; begin() makes it once and warms the store, so
+// the first play comes from memory on a stream already prepared.
+TEST_F(LatestOnlyPlayerTest, BeginMakesTheOutputOnceAndPreloads) {
+    player = makePlayer({"missing.wav", "b.wav"});
+    EXPECT_EQ(made, 0);
+    player->begin();
+    player->begin();
+    EXPECT_EQ(made, 1);
     output->waitFor(1);
     player->play("b.wav");
     EXPECT_EQ(finish(2), (Events{"prepare 11025", "start 11025"}));
+    EXPECT_EQ(made, 1);
+    makePlayer({"b.wav"}); // never begun: goes without a loader to stop
+    EXPECT_EQ(made, 1);
+}
+
+// A press before begin() makes the player and plays before any warming read.
+TEST_F(LatestOnlyPlayerTest, APlayBeforeBeginIsNotLost) {
+    player = makePlayer({"b.wav"});
+    player->play("a.wav");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(output->waitFor(2), (Events{"stop", "start 8000"}));
+    player->begin();
+    EXPECT_EQ(made, 1);
 }
 
 struct ThrowCase {
@@ -109,31 +142,27 @@ struct ThrowCase {
     friend void PrintTo(const ThrowCase &c, std::ostream *out) { *out << c.name; }
 };
 
-class LatestOnlyPlayerThrowing : public testing::TestWithParam<ThrowCase> {};
+class LatestOnlyPlayerThrowing : public LatestOnlyPlayerTest,
+                                 public testing::WithParamInterface<ThrowCase> {};
 
 // Reading or decoding a recording may throw, out of memory above all: the play is
 // reported and alerted like a broken recording, and the loader lives on to play the next.
 TEST_P(LatestOnlyPlayerThrowing, ReportsThePlayAndPlaysTheNext) {
-    TempDir dir;
-    dir.write("a.wav", wavBytes({.rate = 8000}));
-    bool thrown = false;
-    sound::RecordingCache cache(1 << 20, [&](const std::vector<std::byte> &bytes) {
-        if (!std::exchange(thrown, true))
-            GetParam().fail();
+    // Shared with the decoder, which may outlive this scope when a check fails.
+    auto thrown = std::make_shared<bool>(false);
+    player = makePlayer({}, [thrown, fail = GetParam().fail](const std::vector<std::byte> &bytes) {
+        if (!std::exchange(*thrown, true))
+            fail();
         return sound::readWav(bytes);
     });
-    auto fake = std::make_unique<FakeOutput>();
-    FakeOutput *output = fake.get();
-    sound::LatestOnlyPlayer player(sound::SoundLocator({dir.path()}), std::move(fake),
-                                   std::move(cache));
     testing::internal::CaptureStderr();
-    player.play("a.wav");
+    player->play("a.wav");
     EXPECT_EQ(output->waitFor(2), (Events{"stop", "alert"}));
     EXPECT_NE(testing::internal::GetCapturedStderr().find(
                   std::string("sound: cannot play \"a.wav\": ") + GetParam().why + "\n"),
               std::string::npos);
-    player.play("a.wav");
-    EXPECT_EQ(output->waitFor(4), (Events{"stop", "alert", "stop", "start 8000"}));
+    player->play("a.wav");
+    EXPECT_EQ(finish(4), (Events{"stop", "alert", "stop", "start 8000"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

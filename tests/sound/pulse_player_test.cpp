@@ -1,4 +1,5 @@
-#include "sound/pulse_player.h"
+#include "sound/pulse_output.h"
+#include "sound/recording_store.h"
 #include "temp_dir.h"
 #include "wav_bytes.h"
 
@@ -65,10 +66,9 @@ TEST_P(PulsePlayerWithoutServer, NeverHoldsUpTheCaller) {
         server.emplace(socket);
     ::setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
 
-    std::unique_ptr<sound::LatestOnlyPlayer> player;
-    ASSERT_TRUE(finishesWithin(
-        2s, [&] { player = sound::makePulsePlayer(sound::SoundLocator({dir.path()})); }));
-    player->preload({"a.wav"});
+    std::unique_ptr<sound::LatestOnlyPlayer> player =
+        sound::makePulsePlayer(sound::RecordingStore({dir.path()}), {"a.wav"});
+    ASSERT_TRUE(finishesWithin(2s, [&] { player->begin(); }));
     // Each play asks the server again; none may wait for it (a wait on a server that never
     // answers is a hang; how quick a play is, bench/ measures).
     for (const char *name : {"a.wav", "missing.wav", "a.wav", "a.wav"})

@@ -1,0 +1,159 @@
+#include "sound/recording_store.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sound {
+
+namespace {
+
+std::int64_t nanoseconds(const timespec &time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// A file descriptor, closed on leaving the scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The regular file of a bare name in one folder, open (fd, only when error is None), or why
+// there is none. An entry of that name that is no regular file counts as none, so the
+// search goes on past it.
+struct Found {
+    std::filesystem::path path;
+    int fd = -1;
+    LoadError error = LoadError::Missing;
+    FileStamp stamp;
+};
+
+Found openIn(const std::filesystem::path &dir, std::string_view bareName) {
+    std::error_code error;
+    // Absolute, so what is kept does not depend on the working directory.
+    const std::filesystem::path base = dir.empty() ? std::filesystem::current_path(error) : dir;
+    if (error)
+        return {};
+    Found found;
+    found.path = base / bareName;
+    // Non-blocking: opening a FIFO without a writer would wait for good.
+    Descriptor file(::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (file.get() < 0) {
+        // A regular file there that cannot be opened is the answer; anything else is not.
+        const bool regular = errno != ENOENT && errno != ENOTDIR &&
+                             ::stat(found.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        found.error = regular ? LoadError::Unreadable : LoadError::Missing;
+    } else if (::fstat(file.get(), &st) != 0) {
+        found.error = LoadError::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        found.error = LoadError::Missing;
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxSoundFileBytes) {
+        found.error = LoadError::TooLarge;
+    } else {
+        found.error = LoadError::None;
+        found.stamp = {static_cast<std::uint64_t>(st.st_size), nanoseconds(st.st_mtim),
+                       static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                       nanoseconds(st.st_ctim)};
+        found.fd = file.release();
+    }
+    return found;
+}
+
+// Reads the file as far as it reached when it was looked at: one that grew since is read
+// only that far, one that shrank ends where its data ends.
+std::optional<std::vector<std::byte>> readAll(int fd, std::uint64_t size) {
+    std::vector<std::byte> bytes(size);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+} // namespace
+
+bool isBareName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+RecordingStore::RecordingStore(std::vector<std::filesystem::path> dirs, Decoder decode)
+    : dirs_(std::move(dirs)), decode_(std::move(decode)) {}
+
+RecordingStore RecordingStore::standard() {
+    std::vector<std::filesystem::path> dirs;
+    std::error_code error;
+    // An empty entry means "the working directory at the time of the lookup".
+    dirs.emplace_back();
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        dirs.push_back(exe.parent_path());
+        // An install moved to another prefix keeps bin/ and share/ side by side.
+        dirs.push_back(exe.parent_path().parent_path() / "share" / "morsequiz" / "sounds");
+    }
+    dirs.emplace_back(MORSEQUIZ_SOUNDS_DIR);
+    return RecordingStore(std::move(dirs));
+}
+
+LoadResult RecordingStore::load(std::string_view bareName,
+                                const std::function<void()> &beforeRead) {
+    if (!isBareName(bareName))
+        return {nullptr, LoadError::Missing};
+    Found found;
+    for (const std::filesystem::path &dir : dirs_) {
+        found = openIn(dir, bareName);
+        if (found.error != LoadError::Missing)
+            break;
+    }
+    const Descriptor file(found.fd);
+    const auto kept = kept_.find(bareName);
+    if (kept != kept_.end() && found.error == LoadError::None && kept->second.stamp == found.stamp)
+        return {kept->second.recording, LoadError::None};
+    // What was kept is out of date, or its file went away.
+    if (kept != kept_.end())
+        kept_.erase(kept);
+    if (found.error != LoadError::None)
+        return {nullptr, found.error};
+
+    if (beforeRead)
+        beforeRead();
+    const std::optional<std::vector<std::byte>> bytes = readAll(file.get(), found.stamp.size);
+    if (!bytes)
+        return {nullptr, LoadError::Unreadable};
+    WavResult decoded = decode_(*bytes);
+    if (!decoded.recording)
+        return {nullptr, decoded.error};
+    auto recording = std::make_shared<const Recording>(std::move(*decoded.recording));
+    kept_.insert_or_assign(std::string(bareName), Kept{found.stamp, recording});
+    return {std::move(recording), LoadError::None};
+}
+
+} // namespace sound

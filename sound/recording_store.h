@@ -1,0 +1,78 @@
+#pragma once
+
+#include "sound/wav_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sound {
+
+// Anything bigger is not one of our recordings; refusing it keeps memory bounded.
+inline constexpr std::uint64_t kMaxSoundFileBytes = 64ull << 20;
+
+// True for a plain file name: not empty, no '/', not "." or "..", no NUL.
+bool isBareName(std::string_view name);
+
+// What identifies one version of a file on disk, to tell a kept copy is still current.
+// Size and modification time alone miss a file replaced by one of the same size whose
+// time was carried over (cp -p, rsync -a, tar, touch -r): a file renamed over it has
+// another inode, and one rewritten in place a later change time, which no tool can set.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t ctimeNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+struct LoadResult {
+    std::shared_ptr<const Recording> recording;
+    LoadError error = LoadError::None;
+};
+
+// The recordings by bare name: found in a list of folders (the first regular file of that
+// name wins; folders and FIFOs of the name are passed over), read whole and decoded, and
+// kept while the file found stays the same. A quiz plays a handful of recordings, so every
+// one it played stays decoded. Each load opens the file once and looks at it through that
+// descriptor alone, which never blocks. For one thread.
+class RecordingStore {
+public:
+    // Turns a file's bytes into a recording; tests put in one that fails.
+    using Decoder = std::function<WavResult(const std::vector<std::byte> &)>;
+
+    explicit RecordingStore(std::vector<std::filesystem::path> dirs, Decoder decode = &readWav);
+
+    // The working directory, the executable's folder, <that folder>/../share/morsequiz/sounds,
+    // then the installed sounds.
+    static RecordingStore standard();
+
+    // beforeRead runs only when the file must be read from disk, i.e. when this call may
+    // take a while.
+    LoadResult load(std::string_view bareName, const std::function<void()> &beforeRead = {});
+
+    const std::vector<std::filesystem::path> &dirs() const { return dirs_; }
+    // How many recordings are kept.
+    std::size_t size() const { return kept_.size(); }
+
+private:
+    // The stamp names the file too (device and inode), so a recording found in another
+    // folder is never taken for the one kept.
+    struct Kept {
+        FileStamp stamp;
+        std::shared_ptr<const Recording> recording;
+    };
+
+    std::vector<std::filesystem::path> dirs_;
+    Decoder decode_;
+    std::map<std::string, Kept, std::less<>> kept_;
+};
+
+} // namespace sound
