@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -20,22 +21,15 @@ std::int64_t nanoseconds(const timespec &time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-// A file descriptor, closed on leaving the scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
+// Closes the descriptor, if one was opened, on leaving the scope.
+using Closing = std::unique_ptr<const int, void (*)(const int *)>;
 
-private:
-    int fd_;
-};
+Closing closing(const int &fd) {
+    return {&fd, [](const int *open) {
+                if (*open >= 0)
+                    ::close(*open);
+            }};
+}
 
 // The regular file of a bare name in one folder, open (fd, only when error is None), or why
 // there is none. An entry of that name that is no regular file counts as none, so the
@@ -56,14 +50,16 @@ Found openIn(const std::filesystem::path &dir, std::string_view bareName) {
     Found found;
     found.path = base / bareName;
     // Non-blocking: opening a FIFO without a writer would wait for good.
-    Descriptor file(::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int fd = ::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat st {};
-    if (file.get() < 0) {
+    if (fd < 0) {
         // A regular file there that cannot be opened is the answer; anything else is not.
         const bool regular = errno != ENOENT && errno != ENOTDIR &&
                              ::stat(found.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
         found.error = regular ? LoadError::Unreadable : LoadError::Missing;
-    } else if (::fstat(file.get(), &st) != 0) {
+        return found;
+    }
+    if (::fstat(fd, &st) != 0) {
         found.error = LoadError::Unreadable;
     } else if (!S_ISREG(st.st_mode)) {
         found.error = LoadError::Missing;
@@ -74,8 +70,10 @@ Found openIn(const std::filesystem::path &dir, std::string_view bareName) {
         found.stamp = {static_cast<std::uint64_t>(st.st_size), nanoseconds(st.st_mtim),
                        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                        nanoseconds(st.st_ctim)};
-        found.fd = file.release();
+        found.fd = fd;
+        return found;
     }
+    ::close(fd);
     return found;
 }
 
@@ -133,7 +131,7 @@ LoadResult RecordingStore::load(std::string_view bareName,
         if (found.error != LoadError::Missing)
             break;
     }
-    const Descriptor file(found.fd);
+    const Closing closed = closing(found.fd);
     const auto kept = kept_.find(bareName);
     if (kept != kept_.end() && found.error == LoadError::None && kept->second.stamp == found.stamp)
         return {kept->second.recording, LoadError::None};
@@ -145,7 +143,7 @@ LoadResult RecordingStore::load(std::string_view bareName,
 
     if (beforeRead)
         beforeRead();
-    const std::optional<std::vector<std::byte>> bytes = readAll(file.get(), found.stamp.size);
+    const std::optional<std::vector<std::byte>> bytes = readAll(found.fd, found.stamp.size);
     if (!bytes)
         return {nullptr, LoadError::Unreadable};
     WavResult decoded = decode_(*bytes);

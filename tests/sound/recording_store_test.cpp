@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -80,6 +81,26 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto &p) { makeSized(p, sound::kMaxSoundFileBytes + 1); },
                  LoadError::TooLarge}),
     [](const auto &info) { return std::string(info.param.name); });
+
+std::size_t openDescriptors() {
+    const std::filesystem::directory_iterator fds("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
+}
+
+// Every answer, read or kept, found or passed over, closes what it opened: a quiz plays
+// thousands of times.
+TEST(RecordingStore, LeavesNoDescriptorOpen) {
+    TempDir dir;
+    writeBytes(dir / "a.wav", wavBytes({}));
+    writeBytes(dir / "text.wav", {std::byte{'x'}});
+    makeSized(dir / "huge.wav", sound::kMaxSoundFileBytes + 1);
+    std::filesystem::create_directory(dir / "folder.wav");
+    sound::RecordingStore store({dir.path(), dir.path()});
+    const std::size_t before = openDescriptors();
+    for (const char *name : {"a.wav", "a.wav", "text.wav", "huge.wav", "folder.wav", "none.wav"})
+        store.load(name);
+    EXPECT_EQ(openDescriptors(), before);
+}
 
 // Three folders searched in order; each case says which hold the name and how. Each
 // folder's recording has a rate of its own, to tell which one was read.
