@@ -1,5 +1,6 @@
 // The keyed tone's shape: clean edges of the set rise time, no clicks, the set level.
 #include "morse/morse_audio.h"
+#include "morse/morse_timing.h"
 #include "tone_analysis.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,52 @@ TEST_P(KeyingTest, EdgesRiseAndFallInTheSetTime) {
     for (std::size_t i = 0; i < low.size(); ++i) {
         EXPECT_NEAR(high[i].start - low[i].start, tenToNinety, 0.01 * tenToNinety) << "rise " << i;
         EXPECT_NEAR(low[i].end - high[i].end, tenToNinety, 0.01 * tenToNinety) << "fall " << i;
+    }
+}
+
+// With no rise time the key is hard: each element is the whole tone from its nominal start,
+// at zero phase, to its nominal end, and everything else is exact silence. Rates where a
+// sample falls on an edge, and where none does.
+TEST(HardKeying, EachElementIsTheWholeToneBetweenItsEdgesAndSilenceAround) {
+    struct Case {
+        int rate;
+        double toneHz;
+        double wpm;
+    };
+    for (const Case c : {Case{22050, 700, 20}, Case{8000, 1000, 20}, Case{44100, 600, 37},
+                         Case{48000, 3000, 60}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.rate << " Hz, tone " << c.toneHz << " Hz, " << c.wpm << " WPM");
+        morse::ToneSettings settings;
+        settings.riseMs = 0;
+        settings.sampleRate = c.rate;
+        settings.toneHz = c.toneHz;
+        settings.wpm = c.wpm;
+        const std::vector<std::int16_t> samples = morse::renderText("q3xe", settings);
+        const double amplitude = kFullScale * std::pow(10.0, settings.volumeDb / 20);
+        const double lead = settings.leadMs / 1000;
+        std::vector<double> expected(samples.size(), 0.0);
+        std::size_t keyed = 0;
+        for (const morse::KeyDown &e : morse::keyingPlan("q3xe", morse::timingFor(settings))) {
+            const double start = e.start + lead, end = e.end + lead;
+            for (std::size_t n = 0; n < samples.size(); ++n) {
+                const double t = static_cast<double>(n) / c.rate;
+                if (t >= start && t < end) {
+                    expected[n] =
+                        amplitude * std::sin(2 * std::numbers::pi * c.toneHz * (t - start));
+                    ++keyed;
+                }
+            }
+        }
+        ASSERT_EQ(samples.front(), 0);
+        ASSERT_EQ(samples.back(), 0);
+        std::size_t wrong = 0;
+        for (std::size_t n = 0; n < samples.size(); ++n)
+            if (std::abs(samples[n] - expected[n]) > 1 && ++wrong <= 5)
+                ADD_FAILURE() << "sample " << n << " (" << static_cast<double>(n) / c.rate
+                              << " s) is " << samples[n] << ", not " << expected[n];
+        EXPECT_EQ(wrong, 0u) << "of " << keyed << " keyed samples and " << samples.size() - keyed
+                             << " silent ones";
     }
 }
 
