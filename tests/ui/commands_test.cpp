@@ -49,6 +49,26 @@ QStringList fileNames(const QString &dir) {
     return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// Every dialog the commands show while the watch runs, in order, each closed as soon as it
+// is up; `whileUp` runs as each one is up, before it closes.
+struct DialogWatch {
+    QStringList shown;
+    std::function<void(QDialog *)> whileUp = [](QDialog *) {};
+    QTimer timer;
+
+    DialogWatch() {
+        timer.callOnTimeout([this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            shown << dialog->objectName();
+            whileUp(dialog);
+            dialog->reject();
+        });
+        timer.start(0);
+    }
+};
+
 } // namespace
 
 class CommandsTest : public QObject {
@@ -353,6 +373,50 @@ private slots:
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(3); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!f->form->isVisible());
+    }
+
+    void keysOpenTheFileDialogs_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << "OpenDialog";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << "SaveDialog";
+    }
+
+    void keysOpenTheFileDialogs() {
+        QFETCH(int, key);
+        QFETCH(QString, dialog);
+        QVERIFY(f->show());
+        DialogWatch watch;
+        QTest::keyClick(f->form.get(), Qt::Key(key), Qt::ControlModifier);
+        QTRY_COMPARE(watch.shown, QStringList{dialog});
+    }
+
+    // Commands that come while a dialog waits to open, or while it is open, are dropped:
+    // closing it shows none of theirs, and the next command after it is heard again.
+    void aSecondDialogCommandIsDroppedNotStacked() {
+        QVERIFY(f->show());
+        QDialog box;
+        box.setObjectName("AboutBox");
+        f->form->setAboutBox(&box);
+        DialogWatch watch;
+        watch.whileUp = [&](QDialog *) {
+            if (watch.shown.size() == 1) {
+                f->part<QAction>("FileSaveAs1")->trigger();
+                f->part<QAction>("HelpAbout1")->trigger();
+            }
+        };
+        f->part<QAction>("FileOpen1")->trigger();
+        f->part<QAction>("FileSave1")->trigger();
+        f->part<QAction>("HelpAbout1")->trigger();
+        QTRY_COMPARE(watch.shown, QStringList{"OpenDialog"});
+        // Queued behind whatever the dropped commands would have queued.
+        bool after = false;
+        QTimer::singleShot(0, [&] {
+            f->part<QAction>("HelpAbout1")->trigger();
+            after = true;
+        });
+        QTRY_VERIFY(after);
+        QTRY_COMPARE(watch.shown, (QStringList{"OpenDialog", "AboutBox"}));
     }
 
     void aboutShowsTheBoxModally() {
