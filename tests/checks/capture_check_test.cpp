@@ -123,6 +123,34 @@ TEST(CaptureCheck, FailsEachFaultItIsThereToCatch) {
     }
 }
 
+// The alert the quiz sounds for a recording it cannot play: a dash at the alert's pitch stands
+// for it, 180 ms long at the captures' speed.
+TEST(CaptureCheck, HearsTheAlertAloneAndWhole) {
+    const char *options = "--alert-hz 1500 --alert-ms 180";
+    const auto alert = [] { return Capture(0).key("t", kFirst, 1500); };
+    const toneanalysis::Segment dash = synthetic::elementsOf("t", kFirst).front();
+    const struct {
+        const char *fault;
+        Capture capture;
+        int status;
+        const char *said;
+    } cases[] = {
+        {"none", alert(), 0, "capture ok"},
+        {"two alerts run together", alert().key("t", kFirst + 0.1, 1500), 0, "capture ok"},
+        {"silence", Capture(3), 1, "no alert heard"},
+        {"a call sign instead", Capture(0).key("ab", kFirst), 1, "at the recordings' tone"},
+        {"a call sign after the alert", alert().key("ab", kSecond), 1, "at the recordings' tone"},
+        {"the alert cut short", alert().hole(dash.end - 0.05, dash.end + 0.01), 1,
+         "the alert is heard for"},
+    };
+    for (const auto &c : cases) {
+        const Verdict verdict = judge(c.capture, options);
+        EXPECT_EQ(verdict.status, c.status) << c.fault << ":\n" << verdict.output;
+        EXPECT_NE(verdict.output.find(c.said), std::string::npos) << c.fault << ":\n"
+                                                                  << verdict.output;
+    }
+}
+
 // Against paplay, the server's own losses count for nothing, but the program's own do: ten call
 // signs, and paplay's copies of them captured from a sink of their own at the same moments. A
 // copy of paplay's that the server cut apart fails nothing; the program's recording cut the same

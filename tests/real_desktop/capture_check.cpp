@@ -4,14 +4,16 @@
 //   capture_check CAPTURE.wav [--wpm N] [--farnsworth N] [--tone HZ] [--rise MS]
 //                 [--silent-before SECONDS] [--expect "code code ..."] [--last CODE]
 //                 [--cut-off-before-last] [--no-overlap] [--server-drops-sound]
-//                 [--paplay-capture PAPLAY.wav]
+//                 [--paplay-capture PAPLAY.wav] [--alert-hz HZ --alert-ms MS]
 //   capture_check --list-quiz-run N
 //
 // --server-drops-sound: the audio server drops a few milliseconds by itself now
 // and then (see kServerEdgeShift); such gaps are left aside. --paplay-capture: a
 // second capture holds paplay playing each expected recording's file at the same
 // time on a sink of its own, and what each recording lost, located in it, is counted against
-// paplay's (see judgeAgainstPaplay). --list-quiz-run prints the
+// paplay's (see judgeAgainstPaplay). --alert-hz and --alert-ms: the capture holds the desktop's
+// alert, a tone of HZ lasting MS, heard whole at least once, and no sound at the recordings'
+// tone (see heardTheAlertAlone). --list-quiz-run prints the
 // codes that Start and then N-1 presses of OK play after launch, and checks nothing.
 #include "core/sign_draw.h"
 #include "core/sign_table.h"
@@ -51,6 +53,7 @@ struct Options {
     bool cutOffBeforeLast = false;
     bool serverDropsSound = false;
     std::string paplayCapture;
+    double alertHz = 0, alertMs = 0;
     int listQuizRun = 0;
 };
 
@@ -94,7 +97,11 @@ Options parse(int argc, char **argv) {
         else if (arg == "--paplay-capture") {
             options.paplayCapture = value();
             options.serverDropsSound = true;
-        } else if (arg == "--list-quiz-run")
+        } else if (arg == "--alert-hz")
+            options.alertHz = std::stod(value());
+        else if (arg == "--alert-ms")
+            options.alertMs = std::stod(value());
+        else if (arg == "--list-quiz-run")
             options.listQuizRun = std::stoi(value());
         else if (options.capture.empty() && arg.rfind("--", 0) != 0)
             options.capture = arg;
@@ -332,6 +339,40 @@ bool judgeAgainstPaplay(const Heard &program, const Heard &paplay, const morse::
     return ok;
 }
 
+// What the quiz sounds when it cannot play a recording: the desktop's alert, at its own
+// pitch, whole at least once (alerts close together may run into one sound), and nothing at
+// the recordings' tone.
+bool heardTheAlertAlone(const Heard &capture, const Options &options) {
+    Segments sounds = capture.segments;
+    if (options.serverDropsSound)
+        sounds = foldDropouts(sounds).segments;
+    if (sounds.empty()) {
+        std::printf("  no alert heard\n");
+        return false;
+    }
+    bool ok = true;
+    double longest = 0;
+    for (const toneanalysis::Segment &s : sounds) {
+        const double alert =
+            toneLevel(capture.samples, capture.rate, options.alertHz, s.start, s.end);
+        const double call =
+            toneLevel(capture.samples, capture.rate, options.toneHz, s.start, s.end);
+        if (call > 0.1 * alert) {
+            std::printf("  the sound at %.2f s is at the recordings' tone, not the alert's\n",
+                        s.start);
+            ok = false;
+        }
+        longest = std::max(longest, s.end - s.start);
+    }
+    const double tolerance = 0.01 + (options.serverDropsSound ? kServerEdgeShift : 0);
+    if (longest < options.alertMs / 1000 - tolerance) {
+        std::printf("  the alert is heard for %.0f ms at most, not %.0f ms\n", longest * 1000,
+                    options.alertMs);
+        ok = false;
+    }
+    return ok;
+}
+
 int run(const Options &options) {
     const morse::Timing timing = morse::timingFor(options.wpm, options.farnsworth);
     const Heard capture = listen(options.capture, options);
@@ -349,6 +390,8 @@ int run(const Options &options) {
         const Heard paplay = listen(options.paplayCapture, options);
         describe("paplay's capture", paplay, timing, options);
         ok &= judgeAgainstPaplay(capture, paplay, timing, options);
+    } else if (options.alertHz > 0) {
+        ok &= heardTheAlertAlone(capture, options);
     } else if (!options.expect.empty()) {
         const InOrder verdict = judgeInOrder(capture, "recording", "", timing, options);
         ok &= verdict.countMatches && verdict.allWhole;

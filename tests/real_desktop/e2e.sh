@@ -145,18 +145,40 @@ quiz_part() {
     close_app --key
     pass "without an audio server the quiz goes on; Alt+F4 ends it with status 0"
 
-    # 5. Recordings missing: a copy of the program with nothing beside it.
+    # 5. Recordings missing: a copy of the program with nothing beside it. Each press says
+    # which recording it cannot play, and the first press, heard alone, sounds the alert.
     mkdir "$work/bare"
     cp "$program" "$work/bare/morsequiz"
     program=$work/bare/morsequiz
     start_focused_app
+    start_capture missing
     click Button3
+    wait_for_log_lines 1 "$cannot_play"
+    sleep "$((PULSE_RIG_ALERT_MS / 1000)).$(printf '%03d' $((PULSE_RIG_ALERT_MS % 1000)))" # the alert sounds out
+    stop_capture
+    "${check[@]}" "$work/missing.wav" --alert-hz "$PULSE_RIG_ALERT_HZ" \
+        --alert-ms "$PULSE_RIG_ALERT_MS" || fail "the alert was not heard, or not alone"
     click Button1
     click Button1
     click Button1
     expect_fields "$wrong" "3 -3" "with the recordings missing"
+    wait_for_log_lines 4 "$cannot_play"
+    grep "$cannot_play" "$work/app.log" | grep -qv '"[a-z0-9]*\.wav": not found$' &&
+        fail "a 'cannot play' line names no recording, or another reason"
     close_app
-    pass "with the recordings missing the quiz goes on"
+    pass "with the recordings missing the quiz goes on; each press says so, and the alert sounds"
+}
+
+cannot_play='^sound: cannot play "'
+# Waits until the program's log has COUNT lines matching PATTERN, for up to 5 s.
+wait_for_log_lines() { # COUNT PATTERN
+    local lines
+    for _ in $(seq 100); do
+        lines=$(grep -c -- "$2" "$work/app.log" || true)
+        ((lines >= $1)) && return 0
+        sleep 0.05
+    done
+    fail "$lines lines like '$2' in the program's log, not $1"
 }
 
 forty_part() {

@@ -63,6 +63,27 @@ std::vector<toneanalysis::Segment> elementsHeard(const std::vector<float> &heard
     return segments;
 }
 
+// Where a tone of this pitch sounds at or above the level, judged over windows of 10 ms, long
+// enough to tell it from another pitch sounding right beside it; where the server drops sound
+// by itself, its gaps joined over.
+std::vector<toneanalysis::Segment> whereToneSounds(const std::vector<float> &heard, double hz,
+                                                   double level) {
+    constexpr double kWindow = 0.010, kStep = 0.0025;
+    const double end = static_cast<double>(heard.size()) / MonitorCapture::kRate;
+    std::vector<toneanalysis::Segment> sounds;
+    bool inside = false;
+    for (double t = 0; t + kWindow <= end; t += kStep) {
+        const bool above = toneLevel(heard, MonitorCapture::kRate, hz, t, t + kWindow) >= level;
+        const double middle = t + kWindow / 2;
+        if (above && !inside)
+            sounds.push_back({middle, middle});
+        if (above)
+            sounds.back().end = middle;
+        inside = above;
+    }
+    return serverDropsSound() ? foldDropouts(sounds).segments : sounds;
+}
+
 struct Fixture {
     std::string text;
     morse::ToneSettings settings;
@@ -218,9 +239,9 @@ TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
         << "the long tone came back after the new sound";
 }
 
-// A press whose recording is missing sounds the desktop's alert, where it has one (the rig's
-// server has none), and cuts off what still plays: the sign before never sounds on.
-TEST_F(SoundAudioTest, AMissingRecordingCutsOffTheOneStillPlaying) {
+// A press whose recording is missing cuts off what still plays, so the sign before never
+// sounds on, and sounds the desktop's alert (the rig's, at a pitch of its own) in its place.
+TEST_F(SoundAudioTest, AMissingRecordingCutsOffTheOneStillPlayingAndSoundsTheAlert) {
     const Fixture longTone = fixture("tt", 500, 5);
     startPlayer({longTone});
     MonitorCapture capture(dir / "capture.wav");
@@ -230,14 +251,25 @@ TEST_F(SoundAudioTest, AMissingRecordingCutsOffTheOneStillPlaying) {
     std::this_thread::sleep_for(lasting(longTone.seconds()));
     const std::vector<float> heard = capture.stop();
 
-    const std::vector<toneanalysis::Segment> elements = elementsHeard(heard);
-    ASSERT_EQ(elements.size(), 1u) << "the long tone went on after the missing recording";
-    const toneanalysis::Segment cut = elements.front();
-    EXPECT_LT(cut.end - cut.start, 0.6) << "the first dash was not cut off";
     const int rate = MonitorCapture::kRate;
+    const std::vector<toneanalysis::Segment> dash = whereToneSounds(heard, 500, 0.35);
+    ASSERT_EQ(dash.size(), 1u) << "the long tone went on after the missing recording";
+    const toneanalysis::Segment cut = dash.front();
+    EXPECT_LT(cut.end - cut.start, 0.6) << "the first dash was not cut off";
     const double end = static_cast<double>(heard.size()) / rate;
     EXPECT_LT(toneLevel(heard, rate, 500, cut.end + 0.05, end),
               0.02 * toneLevel(heard, rate, 500, cut.start, cut.end));
+
+    const char *alertHz = std::getenv("PULSE_RIG_ALERT_HZ");
+    const char *alertMs = std::getenv("PULSE_RIG_ALERT_MS");
+    ASSERT_TRUE(alertHz && alertMs) << "a rig without the alert sample";
+    // The rig's alert plays at half scale.
+    const std::vector<toneanalysis::Segment> alerts =
+        whereToneSounds(heard, std::stod(alertHz), 0.25);
+    ASSERT_EQ(alerts.size(), 1u) << "the alert did not sound once, whole";
+    EXPECT_GT(alerts.front().start, cut.end - 0.01) << "the alert sounded before the cut";
+    EXPECT_NEAR(alerts.front().end - alerts.front().start, std::stod(alertMs) / 1000,
+                0.02 + (serverDropsSound() ? kServerEdgeShift : 0));
 }
 
 // A learner's own recordings come in whatever a tool wrote: the same call sign in
@@ -474,6 +506,45 @@ TEST_F(SoundAudioTest, AfterAStallThePressesAreHeardAndNothingPlaysLate) {
     ASSERT_EQ(plays.size(), 2u) << "the presses after the wake are not both heard";
     for (const auto &play : plays)
         EXPECT_EQ(keyingFaults(heard, play, afterWake.plan(), afterWake.settings.riseMs), "");
+}
+
+// Two plays within one round trip of the server, as two quick presses make: the second is
+// heard whole and nothing of the first. Back to back, the loader may still see both at once;
+// across a paused server, which answers nothing until it wakes, the first has reached the
+// stream before the second comes, and the server gets both before it answers either.
+TEST_F(SoundAudioTest, OfTwoPlaysWithinOneRoundTripOnlyTheSecondIsHeard) {
+    const Fixture first = fixture("tt", 500, 5); // long, and at a pitch of its own
+    const Fixture second = fixture("q3xe", 900);
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "across a paused server" : "back to back");
+        startPlayer({first, second});
+        playThrough(second); // the stream is up and has played
+        MonitorCapture capture(dir / "capture.wav");
+        if (paused)
+            rigServer("--pause-server");
+        player->play(first.fileName());
+        if (paused)
+            std::this_thread::sleep_for(100ms); // the loader hands it to the stream meanwhile
+        player->play(second.fileName());
+        if (paused) {
+            std::this_thread::sleep_for(100ms);
+            rigServer("--resume-server");
+        }
+        std::this_thread::sleep_for(lasting(second.seconds()) + 500ms);
+        const std::vector<float> heard = capture.stop();
+        player.reset();
+
+        const int rate = MonitorCapture::kRate;
+        EXPECT_LT(toneLevel(heard, rate, 500, 0, static_cast<double>(heard.size()) / rate), 0.02)
+            << "the first play was heard";
+        // A scrap of the first, too short to raise the level above, sounds at its own pitch.
+        const auto segments = toneanalysis::findToneSegments(heard, rate);
+        for (const toneanalysis::Segment &s : segments)
+            EXPECT_LT(toneLevel(heard, rate, 500, s.start, s.end),
+                      0.1 * toneLevel(heard, rate, 900, s.start, s.end))
+                << "the first play sounds at " << s.start << " s";
+        EXPECT_EQ(keyingFaults(heard, segments, second.plan(), second.settings.riseMs), "");
+    }
 }
 
 // "key = value" lines of one section of a desktop entry.

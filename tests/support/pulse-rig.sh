@@ -9,9 +9,14 @@
 # server (pipewire, wireplumber, pipewire-pulse), as Debian's desktop runs it;
 # clients talk to either the same way. COMMAND sees PULSE_SERVER, PULSE_SINK,
 # PULSE_MONITOR (the source to record what the sink played, e.g.
-# `parecord -d "$PULSE_MONITOR"`), PULSE_RIG_SERVER (which server runs), a
+# `parecord -d "$PULSE_MONITOR"`), PULSE_RIG_SERVER (which server runs), PULSE_RIG_ALERT_HZ
+# and PULSE_RIG_ALERT_MS (the alert sound, below), a
 # private HOME and XDG_RUNTIME_DIR, and with --xvfb a DISPLAY. The script
 # returns COMMAND's exit status, or 125 when the servers cannot be started.
+#
+# The server holds the desktop's alert sound, the sample "bell-window-system" as a desktop's
+# sound theme gives it: a tone of PULSE_RIG_ALERT_HZ for PULSE_RIG_ALERT_MS, a pitch no
+# recording of the tests uses, so a capture tells the alert from a call sign.
 #
 # --second-sink: a second null sink like the first, named "second" (PULSE_SECOND_SINK,
 # PULSE_SECOND_MONITOR), for a reference player to play at the same time as the program,
@@ -114,6 +119,27 @@ start_pipewire() {
     pactl load-module module-null-sink sink_name=null rate=44100 channels=1 >/dev/null
 }
 
+# A raised-cosine-edged tone at half scale, 44.1 kHz mono 16-bit.
+write_alert_sample() { # FILE
+    python3 - "$1" "$PULSE_RIG_ALERT_HZ" "$PULSE_RIG_ALERT_MS" <<'PY'
+import math, struct, sys, wave
+path, hz, ms = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+rate, edge = 44100, 0.005
+count = int(rate * ms / 1000)
+frames = bytearray()
+for n in range(count):
+    t = n / rate
+    gain = min(1.0, t / edge, (count - n) / rate / edge)
+    gain = 0.5 - 0.5 * math.cos(math.pi * max(0.0, gain))
+    frames += struct.pack("<h", round(0.5 * 32767 * gain * math.sin(2 * math.pi * hz * t)))
+with wave.open(path, "wb") as out:
+    out.setnchannels(1)
+    out.setsampwidth(2)
+    out.setframerate(rate)
+    out.writeframes(bytes(frames))
+PY
+}
+
 start_server() {
     : >"$rig/server.pids"
     if ! "start_$PULSE_RIG_SERVER"; then
@@ -123,6 +149,8 @@ start_server() {
     fi
     pactl set-default-sink null
     pactl set-default-source null.monitor
+    [[ -f $rig/alert.wav ]] || write_alert_sample "$rig/alert.wav"
+    pactl upload-sample "$rig/alert.wav" bell-window-system
     keep_sink_running null || return 1
     if [[ -n ${PULSE_SECOND_SINK-} ]]; then
         pactl load-module module-null-sink sink_name="$PULSE_SECOND_SINK" rate=44100 channels=1 >/dev/null
@@ -199,8 +227,8 @@ while (($#)); do
 done
 (($#)) || usage
 case $server in
-pulseaudio) tools=(pulseaudio pactl pacat) ;;
-pipewire) tools=(pipewire wireplumber pipewire-pulse dbus-daemon pactl pacat) ;;
+pulseaudio) tools=(pulseaudio pactl pacat python3) ;;
+pipewire) tools=(pipewire wireplumber pipewire-pulse dbus-daemon pactl pacat python3) ;;
 *) usage ;;
 esac
 for tool in "${tools[@]}"; do
@@ -230,6 +258,7 @@ unset DBUS_SESSION_BUS_ADDRESS PIPEWIRE_REMOTE
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native PULSE_SINK=null PULSE_MONITOR=null.monitor
 export PULSE_RIG_SERVER=$server PULSE_RIG_DIR=$rig
 PULSE_RIG_KEEPALIVE_MS=20
+export PULSE_RIG_ALERT_HZ=1500 PULSE_RIG_ALERT_MS=250
 [[ $server == pipewire && $low_latency == 0 ]] && PULSE_RIG_KEEPALIVE_MS=200
 export PULSE_RIG_KEEPALIVE_MS
 PULSE_RIG=$(realpath "$0")
