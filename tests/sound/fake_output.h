@@ -51,13 +51,16 @@ public:
     // The calls so far, once there are at least count of them (or after 5 s).
     std::vector<std::string> waitFor(std::size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return events_.size() >= count; });
-        return events_;
+        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return events_->size() >= count; });
+        return *events_;
     }
+    // Every call, kept past the output's end: read it once the player that owns the output
+    // is gone, and nothing can add to it any more.
+    std::shared_ptr<const std::vector<std::string>> journal() const { return events_; }
 
 private:
     void note(std::unique_lock<std::mutex> &, std::string event) {
-        events_.push_back(std::move(event));
+        events_->push_back(std::move(event));
         changed_.notify_all();
     }
     // Notes the call and, when it is the one chosen, waits there until release().
@@ -74,7 +77,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::string> events_;
+    std::shared_ptr<std::vector<std::string>> events_ =
+        std::make_shared<std::vector<std::string>>();
     std::size_t starts_ = 0;
     std::size_t holdStart_ = 0;
     std::size_t stops_ = 0;

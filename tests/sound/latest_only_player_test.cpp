@@ -41,21 +41,25 @@ protected:
                 ++made;
                 auto fake = std::make_unique<FakeOutput>();
                 output = fake.get();
+                journal = fake->journal();
                 return fake;
             },
             std::move(preloads));
     }
 
-    // Stops the loader, so nothing more can reach the output, and gives what did.
+    // Waits for the expected number of calls, then stops the loader, so nothing more can
+    // reach the output, and gives every call that did, a late one too.
     Events finish(std::size_t expected) {
-        Events events = output->waitFor(expected);
+        output->waitFor(expected);
         player.reset();
-        return events;
+        output = nullptr;
+        return *journal;
     }
 
     TempDir dir;
     int made = 0;
     FakeOutput *output = nullptr;
+    std::shared_ptr<const Events> journal;
     std::unique_ptr<sound::LatestOnlyPlayer> player = makePlayer();
 };
 

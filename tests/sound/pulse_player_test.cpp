@@ -1,4 +1,5 @@
 #include "sound/pulse_output.h"
+#include "sound/recording.h"
 #include "sound/recording_store.h"
 #include "temp_dir.h"
 #include "wav_bytes.h"
@@ -11,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -54,26 +56,60 @@ struct ServerCase {
     friend void PrintTo(const ServerCase &c, std::ostream *out) { *out << c.name; }
 };
 
-class PulsePlayerWithoutServer : public testing::TestWithParam<ServerCase> {};
+// A bound far above anything the calls take, that only a call waiting on the server
+// exceeds: it catches a hang, not a slow machine (bench/ measures how quick they are).
+constexpr auto kHang = 10s;
 
-// With no server, or one that never answers, the quiz goes on silently.
-TEST_P(PulsePlayerWithoutServer, NeverHoldsUpTheCaller) {
+class PulsePlayerWithoutServer : public testing::TestWithParam<ServerCase> {
+protected:
+    void SetUp() override {
+        dir.write("a.wav", wavBytes({.dataBytes = 44100}));
+        if (GetParam().silentServer)
+            server.emplace(dir / "native");
+        ::setenv("PULSE_SERVER", ("unix:" + (dir / "native").string()).c_str(), 1);
+    }
+
     TempDir dir;
-    dir.write("a.wav", wavBytes({.dataBytes = 44100}));
-    const std::filesystem::path socket = dir / "native";
+    // A server stopped, or hung: it takes the connection and never answers.
     std::optional<SilentServer> server;
-    if (GetParam().silentServer)
-        server.emplace(socket);
-    ::setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
+};
 
+// With no server, or one that never answers, every call of the loader's into the output
+// returns: the stream is asked for, a recording started, cut off and the alert sounded, each
+// time asking the server again, and the output ends. A call that waited for the server's
+// answer would hold the loader, and with it every later press, for good.
+TEST_P(PulsePlayerWithoutServer, NoCallIntoTheOutputWaitsForTheServer) {
+    auto recording = std::make_shared<sound::Recording>();
+    recording->layout = {22050, 1};
+    recording->bytes.resize(44100);
+    std::unique_ptr<sound::PulseOutput> output;
+    ASSERT_TRUE(finishesWithin(kHang, [&] { output = std::make_unique<sound::PulseOutput>(); }));
+    const std::pair<const char *, std::function<void()>> calls[] = {
+        {"prepare", [&] { output->prepare(recording->layout); }},
+        {"start", [&] { output->start(recording); }},
+        {"stop", [&] { output->stop(); }},
+        {"alert", [&] { output->alert(); }},
+        {"start again", [&] { output->start(recording); }},
+        {"alert again", [&] { output->alert(); }},
+    };
+    for (const auto &[name, call] : calls) {
+        if (!finishesWithin(kHang, call)) {
+            (void)output.release(); // still in use by the call left behind
+            FAIL() << name << " waited for the server";
+        }
+    }
+    EXPECT_TRUE(finishesWithin(kHang, [&] { output.reset(); })) << "the output did not end";
+}
+
+// The program's player over that output: made, played and ended without waiting. Its end
+// waits for the loader, so a play the loader took to the output and was held there shows.
+TEST_P(PulsePlayerWithoutServer, ThePlayerEndsAfterItsPlays) {
     std::unique_ptr<sound::LatestOnlyPlayer> player =
         sound::makePulsePlayer(sound::RecordingStore({dir.path()}), {"a.wav"});
-    ASSERT_TRUE(finishesWithin(2s, [&] { player->begin(); }));
-    // Each play asks the server again; none may wait for it (a wait on a server that never
-    // answers is a hang; how quick a play is, bench/ measures).
-    for (const char *name : {"a.wav", "missing.wav", "a.wav", "a.wav"})
-        EXPECT_TRUE(finishesWithin(2s, [&] { player->play(name); })) << name;
-    EXPECT_TRUE(finishesWithin(2s, [&] { player.reset(); }));
+    ASSERT_TRUE(finishesWithin(kHang, [&] { player->begin(); }));
+    for (const char *name : {"a.wav", "missing.wav", "a.wav"})
+        player->play(name);
+    EXPECT_TRUE(finishesWithin(kHang, [&] { player.reset(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PulsePlayerWithoutServer,

@@ -173,19 +173,15 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), button);
         };
 
-        std::vector<QString> expected;
         press("Button3");
         press("Button3");
-        expected.insert(expected.end(), 2, "Тест начат");
         for (const char *answer : {"q3xe", "q3xe", "zzz", "zzz"}) {
             control<QLineEdit>("Edit2")->setText(answer);
             press("Button1");
-            expected.push_back(control<QLineEdit>("Edit3")->text() + ", " +
-                               control<QLineEdit>("Edit4")->text());
         }
-        QCOMPARE(expected[2], QString("ok, 1 -0"));
-        QCOMPARE(expected[3], QString("ok, 2 -0"));
-        QCOMPARE(expected[5], QString("Неверно, 4 -2"));
+        const std::vector<QString> expected{
+            "Тест начат", "Тест начат", "ok, 1 -0", "ok, 2 -0", "Неверно, 3 -1", "Неверно, 4 -2",
+        };
         QCOMPARE(notices, expected);
     }
 

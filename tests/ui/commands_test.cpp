@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <map>
@@ -421,8 +422,26 @@ private slots:
 
     void aboutShowsTheBoxModally() {
         QVERIFY(f->show());
-        f->part<QAction>("HelpAbout1")->trigger(); // no box yet: nothing happens
-        QCoreApplication::processEvents();         // where the command shows its dialog
+        // No box yet: nothing shows. Whatever the command opens is up by the time a call
+        // queued behind it runs, and is closed there so that it cannot hold the test.
+        const auto windowsShown = [] {
+            QWidgetList shown = QApplication::topLevelWidgets();
+            shown.removeIf([](const QWidget *w) { return !w->isVisible(); });
+            return shown;
+        };
+        const QWidgetList before = windowsShown();
+        f->part<QAction>("HelpAbout1")->trigger();
+        QWidgetList after;
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            after = windowsShown();
+            for (QWidget *w : after)
+                if (!before.contains(w))
+                    w->close();
+            looked = true;
+        });
+        QTRY_VERIFY(looked);
+        QCOMPARE(after, before);
         QDialog box;
         f->form->setAboutBox(&box);
         bool modal = false;
