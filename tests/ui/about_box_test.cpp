@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -113,67 +114,34 @@ private slots:
     void cleanup() { form.reset(); }
 
     void scalesToTheDisplay() {
-        struct Layout {
-            int dpi;
-            int fontPixels;
-            int lineHeight;
-            QSize client;
-            QRect panel, icon, ok;
-            QPoint productName, version, copyright, comments;
-        };
-        namespace places = form_places::about_box;
-        const Layout layouts[] = {
-            // Scaled by 13/16, as the box's design gives it for 96 dpi.
-            {96,
-             11,
-             13,
-             {298, 218},
-             {8, 8, 281, 161},
-             {8, 8, 65, 57},
-             {120, 178, 65, 33},
-             {88, 16},
-             {88, 40},
-             {8, 80},
-             {8, 104}},
-            // As designed.
-            {places::kDesignDpi, 14, form_places::kDesignLineHeight, places::kClient,
-             places::kControls[0].rect, places::kControls[1].rect, places::kControls[2].rect,
-             places::kLabels[0].topLeft, places::kLabels[1].topLeft, places::kLabels[2].topLeft,
-             places::kLabels[3].topLeft},
-        };
         const int dpi = qRound(box->screen()->logicalDotsPerInchY());
         QCOMPARE(dpi, promisedDpi());
-        const Layout *layout = nullptr;
-        for (const Layout &candidate : layouts)
-            if (candidate.dpi == dpi)
-                layout = &candidate;
-        QVERIFY2(layout, "no figures for this density");
+        const form_places::Density *density = form_places::at(dpi);
+        QVERIFY2(density, "no figures for this density");
+        const form_places::WindowPlaces *layout = &density->aboutBox;
 
         QCOMPARE(box->font().pixelSize(), layout->fontPixels);
         QCOMPARE(box->fontMetrics().height(), layout->lineHeight);
         QCOMPARE(box->size(), layout->client);
         QCOMPARE(box->minimumSize(), layout->client);
         QCOMPARE(box->maximumSize(), layout->client);
-        QCOMPARE(namedChild<QWidget>(box, "Panel1")->geometry(), layout->panel);
-        QCOMPARE(namedChild<QWidget>(box, "ProgramIcon")->geometry(), layout->icon);
-        QCOMPARE(okButton()->geometry(), layout->ok);
+        for (const form_places::Control &control : layout->controls)
+            QCOMPARE(namedChild<QWidget>(box, control.name)->geometry(), control.rect);
 
-        const struct {
-            const char *name;
-            QPoint topLeft;
-            QString text;
-        } labels[] = {
-            {"ProductName", layout->productName, "Product Name"},
-            {"Version", layout->version, "Version"},
-            {"Copyright", layout->copyright, "Copyright"},
-            {"Comments", layout->comments, "Comments"},
+        const std::map<QString, QString> texts{
+            {"ProductName", "Product Name"},
+            {"Version", "Version"},
+            {"Copyright", "Copyright"},
+            {"Comments", "Comments"},
         };
-        for (const auto &expected : labels) {
+        QCOMPARE(layout->labels.size(), texts.size());
+        for (const form_places::Label &expected : layout->labels) {
             QLabel *label = namedChild<QLabel>(box, expected.name);
-            QCOMPARE(label->text(), expected.text);
+            const QString text = texts.at(QString::fromLatin1(expected.name));
+            QCOMPARE(label->text(), text);
             QCOMPARE(label->pos(), expected.topLeft);
             // Sized to its text: its advance, one line high.
-            QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(expected.text));
+            QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(text));
             QCOMPARE(label->height(), layout->lineHeight);
         }
     }

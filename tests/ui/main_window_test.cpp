@@ -66,7 +66,7 @@ private slots:
     void cleanup() { form.reset(); }
 
     void showsTheQuizAtItsDesignedPlaces() {
-        QCOMPARE(promisedDpi(), form_places::main_window::kDesignDpi);
+        QCOMPARE(promisedDpi(), form_places::kMainWindowDesignDpi);
         QCOMPARE(qRound(form->screen()->logicalDotsPerInchY()), promisedDpi());
         QCOMPARE(form->windowTitle(), QString("SDI Application"));
         const std::map<QString, QString> texts{
@@ -82,20 +82,17 @@ private slots:
             const auto found = texts.find(QString::fromLatin1(name));
             return found == texts.end() ? QString() : found->second;
         };
-        namespace places = form_places::main_window;
-        std::vector<form_places::Control> controls(std::begin(places::kButtons),
-                                                   std::end(places::kButtons));
-        controls.insert(controls.end(), std::begin(places::kFields), std::end(places::kFields));
-        for (const form_places::Control &control : controls) {
+        const form_places::WindowPlaces &places = form_places::at(promisedDpi())->mainWindow;
+        for (const form_places::Control &control : places.controls) {
             QWidget *w = namedChild<QWidget>(form.get(), control.name);
             QCOMPARE(w->geometry(), control.rect);
             QCOMPARE(w->property("text").toString(), textOf(control.name));
         }
-        for (const form_places::Label &label : places::kLabels) {
+        for (const form_places::Label &label : places.labels) {
             QLabel *l = namedChild<QLabel>(form.get(), label.name);
             QCOMPARE(l->pos(), label.topLeft);
             QCOMPARE(l->text(), textOf(label.name));
-            QCOMPARE(l->height(), 16); // the line height of the window font
+            QCOMPARE(l->height(), places.lineHeight); // the line height of the window font
             // Sized to its text (the label rounds the text's advance up to whole pixels).
             QVERIFY(std::abs(l->width() - l->fontMetrics().horizontalAdvance(l->text())) <= 1);
         }
@@ -105,17 +102,18 @@ private slots:
         // The client area below the menu bar, holding the toolbar and status bar.
         QWidget *client = form->centralWidget();
         QCOMPARE(client->pos().x(), 0);
-        QCOMPARE(client->width(), 818);
-        QCOMPARE(client->height() + form->statusBar()->height(), 510);
-        QCOMPARE(form->statusBar()->height(), 19);
-        QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->geometry(), QRect(0, 0, 818, 30));
+        QCOMPARE(client->width(), places.client.width());
+        QCOMPARE(client->height() + form->statusBar()->height(), places.client.height());
+        QCOMPARE(form->statusBar()->height(), form_places::kStatusBarHeight);
+        QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->geometry(),
+                 QRect(0, 0, places.client.width(), form_places::kToolBarHeight));
     }
 
     void statusBarShowsHintsInThePlatformsStatusFont() {
         const QFont statusFont = form->statusBar()->font();
         QCOMPARE(statusFont, QApplication::font("QStatusBar"));
         QVERIFY(statusFont != form->font());
-        QCOMPARE(form->statusBar()->height(), 19);
+        QCOMPARE(form->statusBar()->height(), form_places::kStatusBarHeight);
     }
 
     void resizingKeepsControlsInPlaceAndStretchesTheBars() {
@@ -128,8 +126,9 @@ private slots:
             QCOMPARE(edit("Edit2")->geometry(), entryBefore);
             QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->width(), form->width());
             QCOMPARE(form->statusBar()->width(), form->width());
-            QCOMPARE(form->statusBar()->height(), 19);
-            QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(), 30);
+            QCOMPARE(form->statusBar()->height(), form_places::kStatusBarHeight);
+            QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(),
+                     form_places::kToolBarHeight);
         }
     }
 
@@ -315,8 +314,9 @@ private slots:
         QCOMPARE(form->centralWidget()->width(), layout->clientWidth);
         QCOMPARE(form->centralWidget()->height() + form->statusBar()->height(),
                  layout->clientHeight);
-        QCOMPARE(form->statusBar()->height(), 19);
-        QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(), 30);
+        QCOMPARE(form->statusBar()->height(), form_places::kStatusBarHeight);
+        QCOMPARE(namedChild<QToolBar>(form.get(), "ToolBar1")->height(),
+                 form_places::kToolBarHeight);
         // The platform's font follows the density by itself; the window's scaling leaves it be.
         QCOMPARE(form->statusBar()->font(), QApplication::font("QStatusBar"));
     }
