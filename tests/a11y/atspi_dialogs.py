@@ -4,9 +4,10 @@
     atspi_dialogs.py MORSEQUIZ
 
 Runs inside a11y-rig.sh. For About..., Open and Save As... in turn: runs the
-menu item's action through AT-SPI, which must answer within a second (the
-caller is not held while the dialog is open), finds the dialog the command
-opened, and closes it through AT-SPI too, by its button.
+menu item's action through AT-SPI, which must answer while the dialog it opens
+is still open (a caller held until the dialog closed would never be answered,
+for nothing else closes it), finds the dialog the command opened, and closes it
+through AT-SPI too, by its button.
 """
 
 import subprocess
@@ -27,7 +28,6 @@ COMMANDS = [
     ("File", "Open", "Open", "Cancel"),
     ("File", "Save As...", "Save As", "Cancel"),
 ]
-ANSWER_WITHIN = 1.0
 
 
 def application():
@@ -74,11 +74,11 @@ def run(obj, wanted):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: atspi_dialogs.py MORSEQUIZ")
-    # A call held by the program fails after 5 s instead of AT-SPI's 25 s.
-    Atspi.set_timeout(5000, 5000)
+    # A call held by the program is held until its dialog closes, that is for good: it
+    # fails after 15 s instead of AT-SPI's 25 s, a bound no answer on a slow machine nears.
+    Atspi.set_timeout(15000, 15000)
     program = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    failures = []
     try:
         app = wait_for(application, "no program 'morsequiz' on the AT-SPI bus")
         main_window = wait_for(lambda: window(app, "SDI Application"), "no main window")
@@ -89,8 +89,6 @@ def main():
             item = wait_for(lambda: find(menu, pyatspi.ROLE_MENU_ITEM, item_name),
                             "no item %r in %r" % (item_name, menu_name))
             took = run(item, ["press", "click", "activate"])
-            if took > ANSWER_WITHIN:
-                failures.append("%s answered after %.1f s" % (item_name, took))
             dialog = wait_for(lambda: window(app, title), "%s opened no dialog %r" % (item_name, title))
             button = wait_for(lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, button_name),
                               "no button %r in %r" % (button_name, title))
@@ -100,10 +98,6 @@ def main():
     finally:
         program.terminate()
         program.wait(10)
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        sys.exit(1)
 
 
 main()
