@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -68,6 +72,21 @@ std::vector<float> MonitorCapture::stop() {
     std::vector<float> samples = morse::readWavMono(file_, &rate);
     if (rate != kRate)
         throw std::runtime_error("capture came at " + std::to_string(rate) + " Hz");
+    return samples;
+}
+
+std::vector<float> MonitorCapture::soFar() const {
+    // parecord writes its header first and the samples as they come; sizes in the header
+    // are only set when it ends, so the samples are read by hand, whole ones only.
+    std::ifstream in(file_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(kWavHeaderBytes));
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<float> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto low = static_cast<std::uint8_t>(bytes[2 * i]);
+        const auto high = static_cast<std::uint8_t>(bytes[2 * i + 1]);
+        samples[i] = static_cast<std::int16_t>(low | high << 8) / 32768.0f;
+    }
     return samples;
 }
 

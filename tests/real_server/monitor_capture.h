@@ -18,6 +18,8 @@ public:
 
     // Ends the recording and gives it, mono, full scale 1.0.
     std::vector<float> stop();
+    // What it holds so far, while it goes on, the same way.
+    std::vector<float> soFar() const;
 
 private:
     void end();

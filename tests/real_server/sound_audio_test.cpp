@@ -101,6 +101,11 @@ struct Fixture {
     friend void PrintTo(const Fixture &f, std::ostream *out) { *out << f.fileName(); }
 };
 
+// A bound on waits for the server that only a hang exceeds.
+constexpr auto kHang = 10s;
+
+std::vector<std::map<std::string, std::string>> ourSinkInputs();
+
 std::chrono::milliseconds lasting(double seconds) {
     return std::chrono::milliseconds(static_cast<long>(seconds * 1000));
 }
@@ -112,15 +117,16 @@ protected:
     }
 
     // Writes the fixtures, warms the player with them and waits for its
-    // stream, as the program does once its window shows.
-    void startPlayer(const std::vector<Fixture> &fixtures) {
+    // stream, as the program does once its window shows; where there is no server to
+    // open it on, only warms the player.
+    void startPlayer(const std::vector<Fixture> &fixtures, bool serverUp = true) {
         std::vector<std::string> names;
         for (const Fixture &f : fixtures) {
             morse::writeWav(dir / f.fileName(), morse::renderText(f.text, f.settings),
                             f.settings.sampleRate);
             names.push_back(f.fileName());
         }
-        startPlayerOn(names);
+        startPlayerOn(names, serverUp);
     }
 
     // A recording written as given, not rendered by the fixture.
@@ -130,16 +136,50 @@ protected:
                    static_cast<std::streamsize>(bytes.size()));
     }
 
-    void startPlayerOn(const std::vector<std::string> &names) {
+    void startPlayerOn(const std::vector<std::string> &names, bool serverUp = true) {
         player = sound::makePulsePlayer(sound::RecordingStore({dir}), names);
         player->begin();
-        std::this_thread::sleep_for(300ms);
+        if (serverUp)
+            awaitStream();
     }
 
-    // Plays the fixture and waits until it has been heard through.
-    void playThrough(const Fixture &f) {
+    // Waits until the server holds the player's stream.
+    static void awaitStream() {
+        const auto deadline = std::chrono::steady_clock::now() + kHang;
+        while (ourSinkInputs().empty()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no stream on the server";
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    // Plays the fixture and waits until the sink has played it through: from its first
+    // element on, as much sound as the rest of it and a little silence take, heard on the
+    // test's capture; a sound that began before the play is not taken for it.
+    void playThrough(const Fixture &f, const MonitorCapture &capture) {
+        const double rate = MonitorCapture::kRate;
+        const double from = static_cast<double>(capture.soFar().size()) / rate;
         player->play(f.fileName());
-        std::this_thread::sleep_for(lasting(f.seconds()) + 250ms);
+        const auto deadline = std::chrono::steady_clock::now() + lasting(f.seconds()) + kHang;
+        for (;;) {
+            const std::vector<float> heard = capture.soFar();
+            const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+            const auto first = std::find_if(segments.begin(), segments.end(),
+                                            [&](const auto &s) { return s.start > from; });
+            if (first != segments.end() &&
+                static_cast<double>(heard.size()) / rate >=
+                    first->start - f.settings.leadMs / 1000 + f.seconds() + 0.25)
+                return;
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << f.fileName() << " was not heard through";
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    // The same where the test records nothing itself.
+    void playThrough(const Fixture &f) {
+        MonitorCapture watch(dir / "play-through.wav");
+        playThrough(f, watch);
     }
 
     TempDir temp{"sound-audio"};
@@ -164,7 +204,7 @@ TEST_P(SoundAudioWhole, EveryElementArrivesAtItsLength) {
     const Fixture &f = GetParam();
     startPlayer({f});
     MonitorCapture capture(dir / "capture.wav");
-    playThrough(f);
+    playThrough(f, capture);
     const std::vector<float> heard = capture.stop();
 
     const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
@@ -214,7 +254,7 @@ TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
     MonitorCapture capture(dir / "capture.wav");
     player->play(longTone.fileName());
     std::this_thread::sleep_for(400ms); // well inside the first dash
-    playThrough(next);
+    playThrough(next, capture);
     const std::vector<float> heard = capture.stop();
 
     const std::vector<toneanalysis::Segment> segments = elementsHeard(heard);
@@ -403,12 +443,12 @@ TEST_F(SoundAudioTest, FindsAServerThatCameUpLater) {
     {
         const std::string server = std::getenv("PULSE_SERVER");
         ScopedEnv noServer("PULSE_SERVER", server + ".not-there-yet");
-        startPlayer({f});
+        startPlayer({f}, false);
         player->play(f.fileName());
         std::this_thread::sleep_for(100ms);
     }
     std::this_thread::sleep_for(1100ms); // long past the moment that play was meant for
-    playThrough(f);
+    playThrough(f, capture);
     const std::vector<float> heard = capture.stop();
 
     EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
@@ -434,7 +474,7 @@ TEST_F(SoundAudioTest, AfterTheServerRestartsTheNextPlayIsHeard) {
     player->play(f.fileName());
     rigServer("--start-server");
     MonitorCapture capture(dir / "capture.wav");
-    playThrough(f);
+    playThrough(f, capture);
     const std::vector<float> heard = capture.stop();
 
     EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
@@ -488,9 +528,9 @@ TEST_F(SoundAudioTest, AfterAStallThePressesAreHeardAndNothingPlaysLate) {
     const auto woke = std::chrono::steady_clock::now();
     // Long enough after the wake for a late play to be heard before this press cuts it.
     std::this_thread::sleep_for(500ms);
-    playThrough(afterWake);
+    playThrough(afterWake, capture);
     std::this_thread::sleep_until(woke + 2s);
-    playThrough(afterWake);
+    playThrough(afterWake, capture);
     const std::vector<float> heard = capture.stop();
 
     const int rate = MonitorCapture::kRate;
