@@ -1,5 +1,6 @@
 #include "core/sign_draw.h"
 #include "core/sign_table.h"
+#include "quiz_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,18 @@
 #include <string>
 #include <vector>
 
+// The table the end-to-end tests hear the quiz by: each row as drawn, and the code it plays.
 TEST(SignDraw, FirstFortyDrawsFollowTheFixedOrder) {
-    const std::vector<int> expected{1, 1, 9, 3, 3, 7, 4, 2, 4, 5, 1, 5, 1, 9, 1, 3,  10, 4, 8, 4,
-                                    7, 9, 8, 4, 2, 4, 5, 3, 9, 3, 5, 2, 9, 3, 8, 10, 5,  9, 9, 1};
+    const std::vector<QuizDraw> expected = quizDraws();
+    ASSERT_EQ(expected.size(), 40u);
     quiz::SignDraw draw;
-    std::vector<int> drawn;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        drawn.push_back(draw.next());
-    EXPECT_EQ(drawn, expected);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const int row = draw.next();
+        EXPECT_EQ(row, expected[i].row) << "draw " << i + 1;
+        const quiz::Sign *sign = quiz::signAt(row);
+        ASSERT_NE(sign, nullptr) << "draw " << i + 1;
+        EXPECT_EQ(sign->code, expected[i].code) << "draw " << i + 1;
+    }
 }
 
 TEST(SignDraw, StaysInRangeOverAFullPeriodSample) {

@@ -36,7 +36,7 @@ written=$(ls -A)
     fail "the folder holds other files than the ten the program installs: $written"
 pass "the installed morse-wav wrote the ten recordings into ~/morse$speed"
 
-read -r -a quiz_run <<<"$("$check" --list-quiz-run 8)"
+read -r -a quiz_run <<<"$(quiz_run 8)"
 start_capture own-speed
 # shellcheck disable=SC2119 # no variables to add
 start_app

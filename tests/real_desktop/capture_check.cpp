@@ -5,7 +5,6 @@
 //                 [--silent-before SECONDS] [--expect "code code ..."] [--last CODE]
 //                 [--cut-off-before-last] [--no-overlap] [--server-drops-sound]
 //                 [--paplay-capture PAPLAY.wav] [--alert-hz HZ --alert-ms MS]
-//   capture_check --list-quiz-run N
 //
 // --server-drops-sound: the audio server drops a few milliseconds by itself now
 // and then (see kServerEdgeShift); such gaps are left aside. --paplay-capture: a
@@ -13,10 +12,7 @@
 // time on a sink of its own, and what each recording lost, located in it, is counted against
 // paplay's (see judgeAgainstPaplay). --alert-hz and --alert-ms: the capture holds the desktop's
 // alert, a tone of HZ lasting MS, heard whole at least once, and no sound at the recordings'
-// tone (see heardTheAlertAlone). --list-quiz-run prints the
-// codes that Start and then N-1 presses of OK play after launch, and checks nothing.
-#include "core/sign_draw.h"
-#include "core/sign_table.h"
+// tone (see heardTheAlertAlone).
 #include "keyed_tone_checks.h"
 #include "morse/morse_timing.h"
 #include "morse/wav_io.h"
@@ -54,7 +50,6 @@ struct Options {
     bool serverDropsSound = false;
     std::string paplayCapture;
     double alertHz = 0, alertMs = 0;
-    int listQuizRun = 0;
 };
 
 std::vector<std::string> words(const std::string &text) {
@@ -101,14 +96,12 @@ Options parse(int argc, char **argv) {
             options.alertHz = std::stod(value());
         else if (arg == "--alert-ms")
             options.alertMs = std::stod(value());
-        else if (arg == "--list-quiz-run")
-            options.listQuizRun = std::stoi(value());
         else if (options.capture.empty() && arg.rfind("--", 0) != 0)
             options.capture = arg;
         else
             throw std::runtime_error("unknown argument " + arg);
     }
-    if (options.capture.empty() && options.listQuizRun <= 0)
+    if (options.capture.empty())
         throw std::runtime_error("no capture file given");
     return options;
 }
@@ -440,22 +433,9 @@ int run(const Options &options) {
 
 } // namespace
 
-void listQuizRun(int sounds) {
-    quiz::SignDraw draw; // unseeded: the order every launch follows
-    std::printf("%s", std::string(quiz::signAt(1)->code).c_str());
-    for (int i = 1; i < sounds; ++i)
-        std::printf(" %s", std::string(quiz::signAt(draw.next())->code).c_str());
-    std::printf("\n");
-}
-
 int main(int argc, char **argv) {
     try {
-        const Options options = parse(argc, argv);
-        if (options.listQuizRun > 0) {
-            listQuizRun(options.listQuizRun);
-            return 0;
-        }
-        return run(options);
+        return run(parse(argc, argv));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "capture_check: %s\n", error.what());
         return 2;

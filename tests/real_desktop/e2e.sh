@@ -52,16 +52,25 @@ type_entry() {
 }
 
 # Reads a field as a user would: select its text and paste the X selection.
-read_field() {
-    printf '' | xclip -i -selection primary -loops 1 &
-    local holder=$!
-    sleep 0.05
+# The selection is first given to an empty holder; selecting the field's text takes it
+# from the holder, which then ends, and the text is there to paste. A field that holds no
+# text takes nothing, so only one that must hold text is read so.
+read_field() { # NAME
+    printf '' | xclip -quiet -i -selection primary >/dev/null 2>&1 &
+    local holder=$! text deadline=$((SECONDS + 10))
+    # The holder has it once the selection reads back empty.
+    until text=$(xclip -o -selection primary 2>/dev/null) && [[ -z $text ]]; do
+        ((SECONDS < deadline)) || fail "xclip took no hold of the selection within 10 s"
+        sleep 0.01
+    done
     click "$1"
     xdotool key ctrl+a
-    sleep 0.1
-    xclip -o -selection primary 2>/dev/null || true
-    kill "$holder" 2>/dev/null || true
+    if ! await_exit "$holder" 10; then
+        kill "$holder" 2>/dev/null || true
+        fail "$1 gave no text to the selection within 10 s"
+    fi
     wait "$holder" 2>/dev/null || true
+    xclip -o -selection primary 2>/dev/null || true
 }
 
 close_app() { # [--key] the window manager's close box, or Alt+F4; the program must end at once
@@ -187,7 +196,7 @@ forty_part() {
     # paplay plays the same file at the same time on a second sink (the rig's --second-sink),
     # captured apart, and the check fails only for what the program's recordings have that
     # paplay's do not.
-    read -r -a quiz_run <<<"$("${check[0]}" --list-quiz-run 40)"
+    read -r -a quiz_run <<<"$(quiz_run 40)"
     local beside=0 paplay_pid
     [[ ${PULSE_RIG_SERVER-} == pipewire ]] && beside=1
     if ((beside)); then

@@ -18,6 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 recordings=$(dirname "$program")
+quiz_draws=$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/quiz-draws.txt
 
 fail() {
     echo "FAIL: $*" >&2
@@ -53,17 +54,33 @@ start_app() { # [ENV=VALUE...]
     [[ -n $window ]] || fail "no window titled 'SDI Application' within 15 s"
 }
 
-# The program must end within a second of being asked to, with status 0.
-expect_exit() {
-    local waited=0
-    while kill -0 "$app_pid" 2>/dev/null && ((waited < 10)); do
-        sleep 0.1
-        waited=$((waited + 1))
+# Waits until the process has ended, for at most LIMIT seconds: a bound that only a
+# hang exceeds. False if it still runs.
+await_exit() { # PID LIMIT
+    local deadline=$((SECONDS + $2))
+    while kill -0 "$1" 2>/dev/null; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.02
     done
-    kill -0 "$app_pid" 2>/dev/null && fail "still running 1 s after the close request"
+}
+
+# The program must end once asked to, with status 0. How soon it ends, bench/ measures;
+# here only a program that does not end fails.
+expect_exit() {
+    await_exit "$app_pid" 15 || fail "still running 15 s after the close request"
     local status=0
     wait "$app_pid" || status=$?
     ((status == 0)) || fail "exit status $status after closing"
+}
+
+# The codes Start and then N-1 presses of OK play after launch: Start plays q3xe, each
+# press the next of the draws listed in tests/support/quiz-draws.txt.
+quiz_run() { # N
+    local draws=$quiz_draws run
+    mapfile -t run < <(awk '!/^#/ && NF { print $2 }' "$draws") || fail "cannot read $draws"
+    run=(q3xe "${run[@]}")
+    ((${#run[@]} >= $1)) || fail "$draws lists fewer than $(($1 - 1)) draws"
+    echo "${run[@]:0:$1}"
 }
 
 # How long a recording plays, in milliseconds, from its WAV header and size.
@@ -82,20 +99,44 @@ wait_for() {
 }
 
 recorders=()
+captures=()
+# Bytes parecord has written to a capture (0 while there is none), and the bytes a second of
+# it takes: 44100 frames of one channel of parecord's 16-bit samples, after a 44-byte header.
+captured_bytes() { stat -c %s "$1" 2>/dev/null || echo 0; }
+readonly capture_bytes_per_second=88200
 start_capture() { # NAME [SOURCE]: from the program's sink's monitor unless told
     # Small pieces, as in tests/real_server/monitor_capture.cpp: PipeWire would hold seconds back.
     parecord -d "${2:-$PULSE_MONITOR}" --file-format=wav --rate=44100 --channels=1 \
         --latency-msec=20 "$work/$1.wav" &
-    recorders+=($!)
-    children+=($!)
-    sleep 0.3
+    local recorder=$!
+    recorders+=("$recorder")
+    captures+=("$work/$1.wav")
+    children+=("$recorder")
+    # The monitor yields samples at once; the first past the header say the recording runs.
+    local deadline=$((SECONDS + 10))
+    while (($(captured_bytes "$work/$1.wav") <= 44)); do
+        kill -0 "$recorder" 2>/dev/null || fail "parecord ended before recording $1"
+        ((SECONDS < deadline)) || fail "parecord wrote nothing of $1 within 10 s"
+        sleep 0.01
+    done
 }
 stop_capture() { # all that start_capture started
-    local recorder
-    sleep 0.3
+    # Each capture goes on until it holds 0.3 s of sound past this moment, so the server's
+    # last samples have reached it however long the server took to hand them over.
+    local recorder i deadline wanted=()
+    for i in "${!captures[@]}"; do
+        wanted+=($(($(captured_bytes "${captures[i]}") + capture_bytes_per_second * 3 / 10)))
+    done
+    deadline=$((SECONDS + 10))
+    for i in "${!captures[@]}"; do
+        while (($(captured_bytes "${captures[i]}") < wanted[i])); do
+            ((SECONDS < deadline)) || fail "${captures[i]##*/} took no more sound within 10 s"
+            sleep 0.01
+        done
+    done
     for recorder in "${recorders[@]}"; do
         kill -INT "$recorder"
         wait "$recorder" 2>/dev/null || true
     done
-    recorders=()
+    recorders=() captures=()
 }
