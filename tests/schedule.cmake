@@ -23,6 +23,9 @@
 #       The two builds' sound-server tests may run together.
 #   morsequiz_install
 #       The install tests install from the same finished build, so they take turns.
+#   build_tree
+#       The layers_* tests build in this tree; two Ninja runs in one tree at once fail
+#       (one regenerating build.ninja while the other reads it, or both rewriting its log).
 #
 # Order: ctest starts the tests that took longest in the last run first. A fresh tree has
 # no timings yet, and then they start in the order they are declared; tests/CMakeLists.txt
@@ -61,6 +64,8 @@ function(morsequiz_schedule test)
         endforeach()
     elseif(test MATCHES "^(install_tree|deb_package|install_own_speed)$")
         set(locks morsequiz_install)
+    elseif(test MATCHES "^layers_")
+        set(locks build_tree)
     endif()
     if(locks)
         set_tests_properties(${test} PROPERTIES RESOURCE_LOCK "${locks}")
