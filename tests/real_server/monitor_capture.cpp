@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -36,6 +37,10 @@ MonitorCapture::MonitorCapture(std::filesystem::path file) : file_(std::move(fil
     const char *monitor = std::getenv("PULSE_MONITOR");
     if (!monitor)
         throw std::runtime_error("PULSE_MONITOR is not set: run under tests/support/pulse-rig.sh");
+    // An earlier capture's file would pass for this one's first samples until parecord
+    // starts writing over it.
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
     std::vector<std::string> args{"parecord", std::string("--device=") + monitor,
                                   "--file-format=wav", "--format=s16le",
                                   "--rate=" + std::to_string(kRate), "--channels=1",
