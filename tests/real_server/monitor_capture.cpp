@@ -2,24 +2,18 @@
 
 #include "morse/wav_io.h"
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <utility>
-
-extern char **environ;
 
 namespace {
 
@@ -41,18 +35,12 @@ MonitorCapture::MonitorCapture(std::filesystem::path file) : file_(std::move(fil
     // starts writing over it.
     std::error_code ignored;
     std::filesystem::remove(file_, ignored);
-    std::vector<std::string> args{"parecord", std::string("--device=") + monitor,
-                                  "--file-format=wav", "--format=s16le",
-                                  "--rate=" + std::to_string(kRate), "--channels=1",
-                                  // Small pieces: PipeWire otherwise hands over seconds at a time,
-                                  // and what it still holds when parecord is stopped is lost.
-                                  "--latency-msec=20", file_.string()};
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (const int error = posix_spawnp(&pid_, "parecord", nullptr, nullptr, argv.data(), environ))
-        throw std::runtime_error("cannot start parecord: " + std::string(std::strerror(error)));
+    parecord_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+        "parecord", std::string("--device=") + monitor, "--file-format=wav", "--format=s16le",
+        "--rate=" + std::to_string(kRate), "--channels=1",
+        // Small pieces: PipeWire otherwise hands over seconds at a time,
+        // and what it still holds when parecord is stopped is lost.
+        "--latency-msec=20", file_.string()});
 
     // The monitor of the kept-busy sink yields samples at once; the first of
     // them past the header say the recording runs.
@@ -96,12 +84,7 @@ std::vector<float> MonitorCapture::soFar() const {
 }
 
 void MonitorCapture::end() {
-    if (pid_ <= 0)
-        return;
     // SIGINT lets parecord finish the WAV header; SIGTERM would leave it wrong.
-    ::kill(pid_, SIGINT);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
+    if (parecord_)
+        parecord_->stop(SIGINT);
 }

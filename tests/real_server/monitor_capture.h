@@ -1,7 +1,9 @@
 #pragma once
 
+#include "child_process.h"
+
 #include <filesystem>
-#include <sys/types.h>
+#include <memory>
 #include <vector>
 
 // Records what the rig's null sink plays (PULSE_MONITOR) to a WAV file with
@@ -25,5 +27,5 @@ private:
     void end();
 
     std::filesystem::path file_;
-    pid_t pid_ = -1;
+    std::unique_ptr<ChildProcess> parecord_;
 };
