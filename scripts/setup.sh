@@ -22,7 +22,8 @@ packages=(
     # tests: a headless Wayland session with XWayland, and Qt's Wayland plugin
     # that Qt would choose there on its own
     weston xwayland qt6-wayland
-    # screen-reader tests: a session bus, the AT-SPI bus and registry, Orca and pyatspi
+    # screen-reader tests: a session bus, the AT-SPI bus and registry, Orca and pyatspi;
+    # ps, with which the rigs tell a process that has ended from one that runs
     dbus-daemon dbus-bin at-spi2-core orca python3-pyatspi procps
     # benchmarks (built with the project): sox for bench/render-bench.sh, XTEST clicks and
     # DAMAGE drawing events for the window benchmarks

@@ -38,8 +38,7 @@ need dbus-daemon
 need /usr/libexec/at-spi-bus-launcher
 [[ -z $orca_log ]] || need orca
 
-rig=$(mktemp -d "${TMPDIR:-/tmp}/a11y-rig.XXXXXX")
-pids=()
+. "$(dirname "$(realpath "$0")")/../support/rig-lib.sh"
 # The servers start helpers of their own: the AT-SPI bus daemon is a child of
 # its launcher, while the registry, started by that bus, is handed to init.
 descendants() {
@@ -57,38 +56,16 @@ registry_pid() {
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry 2>/dev/null |
         awk '{ print $2 }'
 }
-alive() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
-}
 stop_all() {
-    local pid all=()
+    local all=()
     [[ -n ${DBUS_SESSION_BUS_ADDRESS-} ]] && mapfile -t all < <(registry_pid)
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         mapfile -t -O "${#all[@]}" all < <(descendants "${pids[i]}")
         all+=("${pids[i]}")
     done
-    ((${#all[@]})) && kill -TERM "${all[@]}" 2>/dev/null || true
-    # Orca at times lets a TERM go unanswered.
-    for _ in $(seq 50); do
-        for pid in "${all[@]}"; do
-            alive "$pid" && break
-            pid=""
-        done
-        [[ -z $pid ]] && break
-        sleep 0.1
-    done
-    for pid in "${all[@]}"; do
-        alive "$pid" && kill -KILL "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$rig"
+    rig_end "${all[@]}"
 }
-trap stop_all EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+rig_begin a11y-rig stop_all
 
 fail_start() {
     echo "a11y-rig: $1 did not start; its log follows" >&2
@@ -104,13 +81,7 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
 # Settings live in memory, not in a dconf database of the caller's.
 export GSETTINGS_BACKEND=memory
 
-exec {bus_fd}<> <(:)
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
-    --print-address="$bus_fd" >"$rig/dbus.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$bus_fd" DBUS_SESSION_BUS_ADDRESS || fail_start dbus-daemon "$rig/dbus.log"
-exec {bus_fd}<&-
-export DBUS_SESSION_BUS_ADDRESS
+rig_session_bus "$rig/dbus.log" || fail_start dbus-daemon "$rig/dbus.log"
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$rig/at-spi.log" 2>&1 &
 pids+=($!)

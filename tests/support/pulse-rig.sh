@@ -235,21 +235,12 @@ for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "pulse-rig: $tool not installed" >&2; exit 125; }
 done
 
-rig=$(mktemp -d "${TMPDIR:-/tmp}/pulse-rig.XXXXXX")
-pids=() # the rig's other children: the session bus, the X server
+. "$(dirname "$(realpath "$0")")/rig-lib.sh"
 stop_all() {
-    local pid
     stop_server
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        kill -TERM "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$rig"
+    rig_end "${pids[@]}" # the session bus
 }
-trap stop_all EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+rig_begin pulse-rig stop_all
 
 export HOME=$rig/home XDG_RUNTIME_DIR=$rig/runtime
 export XDG_CONFIG_HOME=$HOME/.config PIPEWIRE_RUNTIME_DIR=$XDG_RUNTIME_DIR
@@ -265,11 +256,7 @@ PULSE_RIG=$(realpath "$0")
 export PULSE_RIG
 
 if [[ $server == pipewire ]]; then
-    dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
-        >"$rig/dbus.log" 2>&1 &
-    pids+=($!)
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-    wait_until 50 test -S "$XDG_RUNTIME_DIR/bus" ||
+    rig_session_bus "$rig/dbus.log" ||
         { echo "pulse-rig: dbus-daemon did not start" >&2; server_logs; exit 125; }
 fi
 start_server || exit 125
