@@ -4,8 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-# Ninja built this project quicker than make did on two cores; a tree configured
-# before keeps the generator it has.
+# A new tree is made for Ninja, which builds this project quicker than make on two cores;
+# CMake cannot change the generator of a tree already configured, so that one keeps its own.
 generator=()
 [[ -f $build/CMakeCache.txt ]] || generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
