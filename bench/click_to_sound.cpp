@@ -1,12 +1,12 @@
 // Click-to-sound: from a synthetic click on OK to the recording's first sound as the audio server
 // played it, against paplay of the same file started at a known moment, both on one clock; then
-// the first sound after an idle spell against the warm median, and with --load the same clicks
-// with every core kept busy. Runs inside tests/support/pulse-rig.sh --xvfb (see click-to-sound.sh).
+// the first sound after an idle spell against the warm median. Runs inside
+// tests/support/pulse-rig.sh --xvfb (see click-to-sound.sh).
 //
-//   click_to_sound MORSEQUIZ [--clicks N] [--idle-rounds N] [--idle-seconds S] [--load]
+//   click_to_sound MORSEQUIZ [--clicks N] [--idle-rounds N] [--idle-seconds S]
 #include "bench_stats.h"
+#include "child_process.h"
 #include "command_line.h"
-#include "cpu_load.h"
 #include "heard_onset.h"
 #include "quiz_controls.h"
 #include "quiz_plays.h"
@@ -32,7 +32,6 @@ struct Options {
     std::string program;
     int clicks = 50;
     bench::IdleOptions idle;
-    bool load = false;
 };
 
 Options parse(int argc, char **argv) {
@@ -43,8 +42,6 @@ Options parse(int argc, char **argv) {
             options.clicks = int(bench::numberAfter(argc, argv, i, 1, 1000));
         else if (options.idle.take(argc, argv, i))
             continue;
-        else if (arg == "--load")
-            options.load = true;
         else if (options.program.empty() && arg.rfind("--", 0) != 0)
             options.program = arg;
         else
@@ -55,7 +52,7 @@ Options parse(int argc, char **argv) {
     return options;
 }
 
-enum class Kind { WarmUp, Click, Paplay, IdleClick, IdlePaplay, LoadedClick, LoadedPaplay };
+enum class Kind { WarmUp, Click, Paplay, IdleClick, IdlePaplay };
 
 struct Event {
     Kind kind;
@@ -80,8 +77,7 @@ public:
           timing_(morse::timingFor(MORSEQUIZ_WPM, MORSEQUIZ_FARNSWORTH_WPM)) {}
 
     void run() {
-        const auto signs = bench::signsPlayedByOk(1 + options_.clicks + options_.idle.rounds +
-                                                  (options_.load ? options_.clicks : 0));
+        const auto signs = bench::signsPlayedByOk(1 + options_.clicks + options_.idle.rounds);
         bench::LaunchedWindow quiz =
             bench::launchWindow(display_, {options_.program}, bench::kQuizTitle);
         const bench::Point ok = bench::okButton(display_.geometry(quiz.shown.id));
@@ -92,7 +88,11 @@ public:
         // The first of each warms caches on both sides; it is shown but not counted.
         clickOk(Kind::WarmUp, *sign);
         paplay(Kind::WarmUp, *sign++);
-        sign = alternate(Kind::Click, Kind::Paplay, sign);
+        // Alternating, so that a busy moment on the machine hits both alike.
+        for (int i = 0; i < options_.clicks; ++i) {
+            clickOk(Kind::Click, *sign);
+            paplay(Kind::Paplay, *sign++);
+        }
         // paplay after the same idle spell tells the program's share of a slow start from the
         // machine's and the server's.
         for (int i = 0; i < options_.idle.rounds; ++i) {
@@ -101,30 +101,12 @@ public:
             std::this_thread::sleep_for(seconds(options_.idle.seconds));
             paplay(Kind::IdlePaplay, *sign++);
         }
-        if (options_.load) {
-            // Well past the series' end, should the benchmark be killed without a word.
-            const bench::CpuLoad load(kCores, std::chrono::seconds(60 + 5 * options_.clicks));
-            std::this_thread::sleep_for(1s);
-            alternate(Kind::LoadedClick, Kind::LoadedPaplay, sign);
-        }
         quiz.process->stop();
         judge();
         report();
     }
 
 private:
-    // Both cores of the machine this was written for.
-    static constexpr int kCores = 2;
-
-    // Alternating, so that a busy moment on the machine hits both alike.
-    template <typename Sign> Sign alternate(Kind click, Kind baseline, Sign sign) {
-        for (int i = 0; i < options_.clicks; ++i) {
-            clickOk(click, *sign);
-            paplay(baseline, *sign++);
-        }
-        return sign;
-    }
-
     const bench::ReferenceRecording &reference(const quiz::Sign &sign) {
         const std::string file(sign.soundFile);
         auto it = references_.find(file);
@@ -154,12 +136,12 @@ private:
     void paplay(Kind kind, const quiz::Sign &sign) {
         const bench::ReferenceRecording &played = reference(sign);
         quietBefore();
-        bench::ChildProcess process({"paplay", played.file.string()});
-        events_.push_back({kind, process.startedAt(), &played, false, {}});
+        const Clock::time_point at = Clock::now();
+        const ChildProcess process({"paplay", played.file.string()});
+        events_.push_back({kind, at, &played, false, {}});
         // Only its start is compared; the first element must be heard before it is stopped.
-        const auto onset =
-            recorder_.waitForSound(process.startedAt() - 50ms, process.startedAt() + 2s);
-        std::this_thread::sleep_until(onset.value_or(process.startedAt()) + 400ms);
+        const auto onset = recorder_.waitForSound(at - 50ms, at + 2s);
+        std::this_thread::sleep_until(onset.value_or(at) + 400ms);
     }
 
     void judge() {
@@ -196,13 +178,8 @@ private:
     }
 
     void listFaults() const {
-        static const char *const names[] = {"warm-up",
-                                            "click",
-                                            "paplay",
-                                            "click after idle",
-                                            "paplay after idle",
-                                            "click under load",
-                                            "paplay under load"};
+        static const char *const names[] = {"warm-up", "click", "paplay", "click after idle",
+                                            "paplay after idle"};
         int number = 0;
         for (const Event &event : events_) {
             ++number;
@@ -228,40 +205,6 @@ private:
                         ms(clock.arrivalLead));
     }
 
-    struct Series {
-        Summary clicks, baseline;
-        double clickMedian = 0, clickP95 = 0, paplayMedian = 0, paplayP95 = 0;
-    };
-
-    // Prints the clicks' and paplay's medians and 95th percentiles under the given heading.
-    Series reportSeries(Kind click, Kind paplay, const char *label) const {
-        Series series{summarise(click), summarise(paplay)};
-        if (series.clicks.latencies.empty() || series.baseline.latencies.empty())
-            throw std::runtime_error(std::string("no click or no paplay was heard") + label);
-        series.clickMedian = bench::median(series.clicks.latencies);
-        series.clickP95 = bench::percentile(series.clicks.latencies, 0.95);
-        series.paplayMedian = bench::median(series.baseline.latencies);
-        series.paplayP95 = bench::percentile(series.baseline.latencies, 0.95);
-        std::printf("click-to-sound%s, %zu of %d clicks heard:  median %.1f ms, 95th percentile "
-                    "%.1f ms\n",
-                    label, series.clicks.latencies.size(), options_.clicks, ms(series.clickMedian),
-                    ms(series.clickP95));
-        std::printf("paplay baseline%s, %zu of %d heard:       median %.1f ms, 95th percentile "
-                    "%.1f ms\n",
-                    label, series.baseline.latencies.size(), options_.clicks,
-                    ms(series.paplayMedian), ms(series.paplayP95));
-        return series;
-    }
-
-    void reportFaults(const Series &series, const char *label) const {
-        std::printf("recordings with a fault%s: %d of %d clicks (first element short by %.1f ms "
-                    "at most), %d of %d paplay starts (%.1f ms); not judged, the capture lost a "
-                    "cycle inside: %d clicks, %d paplay starts\n",
-                    label, series.clicks.faulty, options_.clicks, ms(series.clicks.worstShortfall),
-                    series.baseline.faulty, options_.clicks, ms(series.baseline.worstShortfall),
-                    series.clicks.unjudged, series.baseline.unjudged);
-    }
-
     void report() {
         reportClock();
         for (const Event &event : events_) {
@@ -271,27 +214,31 @@ private:
                             ms(*event.heard.latency));
         }
         listFaults();
-        const Series idle = reportSeries(Kind::Click, Kind::Paplay, "");
-        const double ratio = idle.clickMedian / idle.paplayMedian;
+        const Summary clicks = summarise(Kind::Click);
+        const Summary baseline = summarise(Kind::Paplay);
+        if (clicks.latencies.empty() || baseline.latencies.empty())
+            throw std::runtime_error("no click or no paplay was heard");
+        const double clickMedian = bench::median(clicks.latencies);
+        const double clickP95 = bench::percentile(clicks.latencies, 0.95);
+        const double paplayMedian = bench::median(baseline.latencies);
+        const double paplayP95 = bench::percentile(baseline.latencies, 0.95);
+        std::printf("click-to-sound, %zu of %d clicks heard:  median %.1f ms, 95th percentile "
+                    "%.1f ms\n",
+                    clicks.latencies.size(), options_.clicks, ms(clickMedian), ms(clickP95));
+        std::printf("paplay baseline, %zu of %d heard:       median %.1f ms, 95th percentile "
+                    "%.1f ms\n",
+                    baseline.latencies.size(), options_.clicks, ms(paplayMedian), ms(paplayP95));
+        const double ratio = clickMedian / paplayMedian;
         std::printf("ratio click / paplay: median %.2f (target <= 1.0: %s), 95th percentile %.2f\n",
-                    ratio, ratio <= 1.0 ? "met" : "missed", idle.clickP95 / idle.paplayP95);
-        reportFaults(idle, "");
+                    ratio, ratio <= 1.0 ? "met" : "missed", clickP95 / paplayP95);
+        std::printf("recordings with a fault: %d of %d clicks (first element short by %.1f ms "
+                    "at most), %d of %d paplay starts (%.1f ms); not judged, the capture lost a "
+                    "cycle inside: %d clicks, %d paplay starts\n",
+                    clicks.faulty, options_.clicks, ms(clicks.worstShortfall), baseline.faulty,
+                    options_.clicks, ms(baseline.worstShortfall), clicks.unjudged,
+                    baseline.unjudged);
         if (options_.idle.rounds > 0)
-            reportIdle(idle.clickMedian, idle.paplayMedian);
-        if (options_.load)
-            reportLoad(idle);
-    }
-
-    void reportLoad(const Series &idle) const {
-        const Series loaded = reportSeries(Kind::LoadedClick, Kind::LoadedPaplay, " under load");
-        const double ratio = loaded.clickP95 / idle.clickMedian;
-        std::printf("under load / idle: click p95 %.2f of the idle median (target <= 1.5: %s), "
-                    "median %.2f; paplay median %.2f of its idle median\n",
-                    ratio, ratio <= 1.5 ? "met" : "missed", loaded.clickMedian / idle.clickMedian,
-                    loaded.paplayMedian / idle.paplayMedian);
-        reportFaults(loaded, " under load");
-        std::printf("no recording clipped, cut or broken under load: %s\n",
-                    loaded.clicks.faulty == 0 ? "met" : "missed");
+            reportIdle(clickMedian, paplayMedian);
     }
 
     void reportIdle(double clickMedian, double paplayMedian) const {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "child_process.h"
 #include "monitor_recorder.h"
 #include "morse/morse_timing.h"
+#include "steady_clock.h"
 
 #include <filesystem>
 #include <optional>

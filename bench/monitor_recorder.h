@@ -1,8 +1,8 @@
 #pragma once
 
 #include "arrival_clock.h"
-#include "child_process.h"
 #include "sample_clock.h"
+#include "steady_clock.h"
 
 #include <chrono>
 #include <cstddef>

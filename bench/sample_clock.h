@@ -1,6 +1,6 @@
 #pragma once
 
-#include "child_process.h"
+#include "steady_clock.h"
 
 #include <cstddef>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "core/sign_table.h"
 #include "heard_onset.h"
 #include "monitor_recorder.h"
-#include "process_memory.h"
+#include "process_figures.h"
 #include "quiz_controls.h"
 #include "window_launch.h"
 
@@ -142,13 +142,13 @@ private:
     }
 
     static void note(Figures &figures, const bench::LaunchedWindow &launched) {
-        const Clock::time_point started = launched.process->startedAt();
+        const Clock::time_point started = launched.started;
         figures.mapped.push_back(ms(launched.shown.mapped - started));
         figures.drawn.push_back(ms(launched.shown.drawn - started));
     }
 
     void noteMemory(Figures &figures, const bench::LaunchedWindow &launched, bool breakdown) {
-        figures.residentKiB.push_back(double(launched.process->residentKiB()));
+        figures.residentKiB.push_back(double(bench::residentKiB(launched.process->pid())));
         if (breakdown)
             figures.noteMemory(launched.process->pid(), options_.memoryProfile);
     }
@@ -218,10 +218,10 @@ private:
 
     Idle idle(bench::LaunchedWindow launched) {
         std::this_thread::sleep_for(1s);
-        const bench::CpuUse before = launched.process->cpuUse();
+        const bench::CpuUse before = bench::cpuUse(launched.process->pid());
         std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(options_.idleSeconds)));
-        const bench::CpuUse after = launched.process->cpuUse();
+        const bench::CpuUse after = bench::cpuUse(launched.process->pid());
         return {ms(after.onCpu - before.onCpu), after.wakeUps - before.wakeUps};
     }
 

@@ -7,7 +7,8 @@ namespace bench {
 LaunchedWindow launchWindow(XDisplay &display, const std::vector<std::string> &argv,
                             const std::string &title) {
     using namespace std::chrono_literals;
-    LaunchedWindow launched{std::make_unique<ChildProcess>(argv), {}};
+    const Clock::time_point started = Clock::now();
+    LaunchedWindow launched{std::make_unique<ChildProcess>(argv), started, {}};
     const Clock::time_point deadline = Clock::now() + 20s;
     while (Clock::now() < deadline) {
         // Short waits, so that a program that died is noticed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "steady_clock.h"
 #include "x_display.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ namespace bench {
 // A program that has put up its window.
 struct LaunchedWindow {
     std::unique_ptr<ChildProcess> process;
+    Clock::time_point started; // just before the process was created
     ShownWindow shown;
 };
 

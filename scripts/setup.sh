@@ -25,13 +25,11 @@ packages=(
     # screen-reader tests: a session bus, the AT-SPI bus and registry, Orca and pyatspi;
     # ps, with which the rigs tell a process that has ended from one that runs
     dbus-daemon dbus-bin at-spi2-core orca python3-pyatspi procps
-    # benchmarks (built with the project): sox for bench/render-bench.sh, XTEST clicks and
-    # DAMAGE drawing events for the window benchmarks
-    sox libxcb-xtest0-dev libxcb-damage0-dev
-    # bench/click-to-sound.sh --load keeps the cores busy with it
-    stress-ng
-    # tests/fuzz/run-fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
-    clang libclang-rt-dev
+    # benchmarks (built with the project): XTEST clicks and DAMAGE drawing events
+    libxcb-xtest0-dev libxcb-damage0-dev
+    # tests/fuzz/run-fuzz.sh: clang with libFuzzer and the sanitizers' runtimes, sox for
+    # the seeds in every encoding
+    clang libclang-rt-dev sox
     # tests/reproducible: the sources of a second locale to build in, and diffoscope to
     # show what differs between two builds
     locales diffoscope-minimal

@@ -1,7 +1,8 @@
-#include "process_memory.h"
+#include "process_figures.h"
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace bench {
 
@@ -34,6 +35,26 @@ long procField(const std::filesystem::path &file, const std::string &field) {
             return std::stol(line.substr(field.size() + 1));
     }
     return 0;
+}
+
+long residentKiB(pid_t pid) {
+    return pid > 0 ? procField(procFile(pid, "status"), "VmRSS") : 0;
+}
+
+CpuUse cpuUse(pid_t pid) {
+    CpuUse use;
+    if (pid <= 0)
+        return use;
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator(procFile(pid, "task"), error)) {
+        // schedstat: nanoseconds on the CPU, nanoseconds waiting to run, time slices.
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long onCpu = 0;
+        if (schedstat >> onCpu)
+            use.onCpu += std::chrono::nanoseconds(onCpu);
+        use.wakeUps += procField(task.path() / "status", "voluntary_ctxt_switches");
+    }
+    return use;
 }
 
 MemoryBreakdown memoryBreakdown(pid_t pid) {
