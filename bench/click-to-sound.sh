@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Click-to-sound and first sound after idle, measured on the real program under a private X
-# display and audio server against paplay in the same run, with --load also with both cores
-# kept busy by stress-ng; see README.md here.
+# display and audio server against paplay in the same run; see README.md here.
 # Usage: bench/click-to-sound.sh [--server pulseaudio|pipewire] [--clicks N] [--idle-rounds N]
-#                                [--idle-seconds S] [--load]
+#                                [--idle-seconds S]
 #        (build folder: $BUILD_DIR, default build/; the audio server: PulseAudio unless told)
 set -euo pipefail
 bench_name=click-to-sound
