@@ -16,11 +16,12 @@
 #
 # Locks:
 #   pipewire_new_streams_<build>
-#       Taken by each build's sound-server test on PipeWire, and both by the forty answers on
-#       PipeWire. A recording in a new sample layout opens a new stream, and PipeWire lost the
-#       first elements of such a stream, twice, while the forty answers ran beside the
+#       Taken by each build's sound-server test on PipeWire, and both by each end-to-end test
+#       on PipeWire. A recording in a new sample layout opens a new stream, and PipeWire lost
+#       the first elements of such a stream, twice, while the forty answers ran beside the
 #       sound-server test on the same two cores (paplay opens a stream every few seconds).
-#       The two builds' sound-server tests may run together.
+#       The quiz part plays paplay beside the program as the forty answers do, and so opens
+#       streams at the same pace. The two builds' sound-server tests may run together.
 #   morsequiz_install
 #       The install tests install from the same finished build, so they take turns.
 #   build_tree
@@ -58,7 +59,7 @@ function(morsequiz_schedule test)
         set(locks pipewire_new_streams_plain)
     elseif(test STREQUAL "sanitized_sound_audio_pipewire")
         set(locks pipewire_new_streams_sanitized)
-    elseif(test STREQUAL "e2e_forty_pipewire")
+    elseif(test MATCHES "^e2e(_forty)?_pipewire$")
         foreach(build IN LISTS MORSEQUIZ_SOUND_SERVER_BUILDS)
             list(APPEND locks pipewire_new_streams_${build})
         endforeach()

@@ -16,9 +16,6 @@ part=$4
 [[ $part == quiz || $part == forty ]] || { echo "e2e.sh: PART is quiz or forty, not '$part'" >&2; exit 2; }
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/e2e_common.sh"
-# PipeWire drops a few milliseconds now and then by itself, to every client alike: the checker
-# leaves its gaps aside, and counts them against paplay's in the forty answers below.
-[[ ${PULSE_RIG_SERVER-} == pipewire ]] && check+=(--server-drops-sound)
 
 # Where each control's middle lies in the client area, as laid out at 96 dpi.
 declare -A spot=(
@@ -97,6 +94,7 @@ wrong="Неверно"
 quiz_part() {
     # 1. The worked run (tests/support/worked-run.txt): each press, the fields after it and
     # the recording that plays next.
+    start_capture_beside worked
     start_capture worked
     start_focused_app
     sleep 1.2 # nothing may play before a button is pressed
@@ -109,14 +107,16 @@ quiz_part() {
             type_entry "$entry"
             click Button1
         fi
+        play_beside "$next"
         played+=("$next")
         wait_for "$next"
+        wait_beside
         # Right after launch there is nothing to read back yet.
         [[ -z $verdict ]] || expect_fields "$verdict" "$score" "after $press '$entry'"
     done <"$(dirname "$0")/../support/worked-run.txt"
     ((${#played[@]} == 10)) || fail "the worked run has ${#played[@]} presses, not 10"
     stop_capture
-    "${check[@]}" "$work/worked.wav" --silent-before 1.0 --expect "${played[*]}" ||
+    check_capture worked --silent-before 1.0 --expect "${played[*]}" ||
         fail "the worked run's capture does not match"
     pass "worked run: fields and the ${#played[@]} recordings heard in order"
 
@@ -127,18 +127,21 @@ quiz_part() {
     click Button1 # the tenth draw, sign 5, cuts off the ninth, sign 4
     wait_for q3xb
     stop_capture
-    "${check[@]}" "$work/cutoff.wav" --last q3xb --cut-off-before-last --no-overlap ||
+    check_capture cutoff --last q3xb --cut-off-before-last --no-overlap ||
         fail "the second sound did not cut off the first"
     pass "a new sound cuts off the one playing"
 
     # 3. The same recording twelve times in a row.
+    start_capture_beside twelve
     start_capture twelve
     for _ in $(seq 12); do
         click Button3
+        play_beside q3xe
         wait_for q3xe
+        wait_beside
     done
     stop_capture
-    "${check[@]}" "$work/twelve.wav" --expect "$(printf 'q3xe %.0s' $(seq 12))" ||
+    check_capture twelve --expect "$(printf 'q3xe %.0s' $(seq 12))" ||
         fail "twelve Starts were not heard twelve times"
     pass "twelve Starts heard twelve times, whole"
 
@@ -165,7 +168,7 @@ quiz_part() {
     wait_for_log_lines 1 "$cannot_play"
     sleep "$((PULSE_RIG_ALERT_MS / 1000)).$(printf '%03d' $((PULSE_RIG_ALERT_MS % 1000)))" # the alert sounds out
     stop_capture
-    "${check[@]}" "$work/missing.wav" --alert-hz "$PULSE_RIG_ALERT_HZ" \
+    check_capture missing --alert-hz "$PULSE_RIG_ALERT_HZ" \
         --alert-ms "$PULSE_RIG_ALERT_MS" || fail "the alert was not heard, or not alone"
     click Button1
     click Button1
@@ -192,34 +195,19 @@ wait_for_log_lines() { # COUNT PATTERN
 
 forty_part() {
     # Forty answers from launch, Start then 39 presses of OK: every recording heard whole in the
-    # order of the draw, the start of each included. Where the server drops sound by itself,
-    # paplay plays the same file at the same time on a second sink (the rig's --second-sink),
-    # captured apart, and the check fails only for what the program's recordings have that
-    # paplay's do not.
+    # order of the draw, the start of each included; on PipeWire judged against paplay beside.
     read -r -a quiz_run <<<"$(quiz_run 40)"
-    local beside=0 paplay_pid
-    [[ ${PULSE_RIG_SERVER-} == pipewire ]] && beside=1
-    if ((beside)); then
-        [[ -n ${PULSE_SECOND_SINK-} ]] || fail "the forty answers on PipeWire need the rig's --second-sink"
-        start_capture forty-paplay "$PULSE_SECOND_MONITOR"
-    fi
+    start_capture_beside forty
     start_capture forty
     start_focused_app
     for i in "${!quiz_run[@]}"; do
         if ((i == 0)); then click Button3; else click Button1; fi
-        if ((beside)); then
-            paplay -d "$PULSE_SECOND_SINK" "$recordings/${quiz_run[i]}.wav" &
-            paplay_pid=$!
-        fi
+        play_beside "${quiz_run[i]}"
         wait_for "${quiz_run[i]}"
-        if ((beside)); then
-            wait "$paplay_pid" || fail "paplay could not play ${quiz_run[i]}.wav"
-        fi
+        wait_beside
     done
     stop_capture
-    local against=()
-    ((beside)) && against=(--paplay-capture "$work/forty-paplay.wav")
-    "${check[@]}" "$work/forty.wav" --expect "${quiz_run[*]}" "${against[@]}" ||
+    check_capture forty --expect "${quiz_run[*]}" ||
         fail "the forty recordings of a quiz run were not all heard whole"
     close_app
     pass "forty answers: every recording heard whole, in the order of the draw"

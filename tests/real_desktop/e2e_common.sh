@@ -2,7 +2,9 @@
 # Shared by the end-to-end tests (sourced): a work folder that goes away with
 # everything the test started, the program started and its window found by its
 # title, what the audio server played captured, and the check that the program
-# ends at once with status 0. The caller sets $program.
+# ends at once with status 0, and where the server drops sound by itself, paplay playing the same
+# recordings beside the program to judge it against. The caller sets $program, and $check, the
+# capture checker and its settings, to judge captures with check_capture.
 
 : "${program:?the caller sets program}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/morsequiz-e2e.XXXXXX")
@@ -139,4 +141,43 @@ stop_capture() { # all that start_capture started
         wait "$recorder" 2>/dev/null || true
     done
     recorders=() captures=()
+}
+
+# PipeWire drops a few milliseconds now and then by itself, to every client alike. There paplay
+# plays each recording the program plays, at the same moment, on the rig's second sink
+# (--second-sink), captured apart; the checker then fails only for what the program's recordings
+# lose that paplay's do not, or lose at the same place in several.
+beside=0
+[[ ${PULSE_RIG_SERVER-} == pipewire ]] && beside=1
+beside_pids=()
+start_capture_beside() { # NAME: paplay's capture beside the program's capture NAME
+    ((beside)) || return 0
+    [[ -n ${PULSE_SECOND_SINK-} ]] || fail "paplay beside the program on PipeWire needs the rig's --second-sink"
+    start_capture "$1-paplay" "$PULSE_SECOND_MONITOR"
+}
+play_beside() { # CODE: right as the program is asked to play it
+    ((beside)) || return 0
+    paplay -d "$PULSE_SECOND_SINK" "$recordings/$1.wav" &
+    beside_pids+=($!)
+    children+=($!)
+}
+wait_beside() { # until paplay has played all it was given, each whole
+    local pid
+    for pid in "${beside_pids[@]}"; do
+        wait "$pid" || fail "paplay could not play a recording beside the program"
+    done
+    beside_pids=()
+}
+# Judges the capture NAME: against paplay's beside it where there is one; else, where the server
+# drops sound, with its gaps left aside.
+check_capture() { # NAME [CHECKER OPTION...]
+    local name=$1 against=()
+    shift
+    if [[ -f $work/$name-paplay.wav ]]; then
+        against=(--paplay-capture "$work/$name-paplay.wav")
+    elif ((beside)); then
+        against=(--server-drops-sound)
+    fi
+    # shellcheck disable=SC2154 # the caller sets check
+    "${check[@]}" "$work/$name.wav" "$@" "${against[@]}"
 }
