@@ -14,6 +14,7 @@
 // alert, a tone of HZ lasting MS, heard whole at least once, and no sound at the recordings'
 // tone (see heardTheAlertAlone).
 #include "keyed_tone_checks.h"
+#include "losses_against_paplay.h"
 #include "morse/morse_timing.h"
 #include "morse/wav_io.h"
 
@@ -34,10 +35,6 @@ constexpr double kTolerance = 0.005; // element and gap lengths
 constexpr double kMaxDropout = 0.002;
 constexpr double kBetweenRecordings = 0.4; // longer than any gap inside a call sign
 constexpr double kQuickClicks = 0.6;       // two clicks in quick succession, with their latency
-constexpr double kUnlikely = 0.001;        // a share of the server's gaps chance gives this rarely
-// Recordings losing sound at one place that the server's drops, about one in 40 s and anywhere,
-// would bring about less than once in thousands of runs.
-constexpr int kSamePlace = 3;
 
 struct Options {
     std::string capture;
@@ -200,90 +197,23 @@ InOrder judgeInOrder(const Heard &heard, const std::string &who, const char *whe
     return verdict;
 }
 
-// Sound missing from a recording: where (seconds from its first element's planned start) and
-// how much.
-struct Loss {
-    double at;
-    double length;
-};
-
-// A recording's elements lined up with the plan: the shift of the recording that puts the most
-// edges within kTolerance of the plan's, so that a loss at one edge does not move the rest.
-double alignment(const Segments &heard, const std::vector<morse::KeyDown> &plan) {
-    std::vector<double> shifts;
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        shifts.push_back(heard[i].start - plan[i].start);
-        shifts.push_back(heard[i].end - plan[i].end);
-    }
-    double best = shifts.front();
-    long bestCount = 0;
-    for (const double shift : shifts) {
-        const long count = std::count_if(shifts.begin(), shifts.end(), [&](double other) {
-            return std::abs(other - shift) <= kTolerance;
-        });
-        if (count > bestCount) {
-            best = shift;
-            bestCount = count;
-        }
-    }
-    return best;
-}
-
-// What each recording lost, located: the gaps joined over, and element edges that came late
-// (a start) or early (an end) against the plan. A lost stretch that takes an element's edge
-// leaves no gap, only a shorter element. Recordings that do not key their plan lose nothing
-// here; they fail as not whole.
-std::vector<std::vector<Loss>> lossesIn(const Heard &heard, const Options &options,
-                                        const morse::Timing &timing) {
+// What each of the capture's recordings lost, located (see lossesIn).
+std::vector<std::vector<Loss>> recordingLosses(const Heard &heard, const Options &options,
+                                               const morse::Timing &timing) {
     std::vector<std::vector<Loss>> losses(heard.recordings.size());
     const std::size_t n = std::min(heard.recordings.size(), options.expect.size());
-    for (std::size_t r = 0; r < n; ++r) {
-        const Segments &recording = heard.recordings[r];
-        const auto plan = morse::keyingPlan(options.expect[r], timing);
-        if (recording.size() != plan.size())
-            continue;
-        const double shift = alignment(recording, plan);
-        for (std::size_t i = 0; i < plan.size(); ++i) {
-            const double late = recording[i].start - shift - plan[i].start;
-            if (late > kTolerance)
-                losses[r].push_back({plan[i].start, late});
-            const double early = plan[i].end - (recording[i].end - shift);
-            if (early > kTolerance)
-                losses[r].push_back({plan[i].end - early, early});
-        }
-        for (const toneanalysis::Segment &gap : heard.gapsIn[r])
-            losses[r].push_back({gap.start - shift, gap.end - gap.start});
-    }
+    for (std::size_t r = 0; r < n; ++r)
+        losses[r] = lossesIn(heard.recordings[r], heard.gapsIn[r],
+                             morse::keyingPlan(options.expect[r], timing));
     return losses;
 }
 
 void describeLosses(const char *whose, const std::vector<std::vector<Loss>> &losses,
                     const Heard &heard) {
     for (std::size_t r = 0; r < losses.size(); ++r)
-        for (const Loss &loss : losses[r]) {
-            std::printf("  %s %zu (at %.2f s) lost %.1f ms ", whose, r + 1,
-                        heard.recordings[r].front().start, loss.length * 1000);
-            if (std::abs(loss.at) <= kServerCycle)
-                std::printf("at its start\n");
-            else
-                std::printf("%.3f s into it\n", loss.at);
-        }
-}
-
-int lossCount(const std::vector<std::vector<Loss>> &losses) {
-    int count = 0;
-    for (const auto &in : losses)
-        count += static_cast<int>(in.size());
-    return count;
-}
-
-// How many recordings lose sound within a server cycle of AT.
-int recordingsLosingAt(const std::vector<std::vector<Loss>> &losses, double at) {
-    return static_cast<int>(std::count_if(losses.begin(), losses.end(), [&](const auto &in) {
-        return std::any_of(in.begin(), in.end(), [&](const Loss &loss) {
-            return std::abs(loss.at - at) <= kServerCycle;
-        });
-    }));
+        for (const Loss &loss : losses[r])
+            std::printf("  %s %zu (at %.2f s) %s\n", whose, r + 1,
+                        heard.recordings[r].front().start, describeLoss(loss).c_str());
 }
 
 // Where the server drops a few milliseconds by itself, now and then and to every client alike
@@ -291,45 +221,26 @@ int recordingsLosingAt(const std::vector<std::vector<Loss>> &losses, double at) 
 // gaps split, its edges given the few cycles of the server's graph a drop may shift them by: it
 // must still be heard whole, its first element included. What was lost is then located and
 // counted, gaps and edges come late or early alike, for the program and for paplay playing the
-// same files at the same moments on a sink of its own: a fault of the program would add losses
-// to many of its recordings, while the server's fall on both alike, so each of the server's is
-// as likely to fall on either. The program fails when its share is one that chance gives less
-// than once in a thousand runs: a handful of losses can never fail it (the server leaves about
-// one in 40 s), while losses in half of its recordings do against the four or fewer the server
-// leaves in paplay's. It fails too when its recordings lose sound at the same place in several.
-bool judgeAgainstPaplay(const Heard &program, const Heard &paplay, const morse::Timing &timing,
-                        const Options &options) {
+// same files at the same moments on a sink of its own (see judgeAgainstPaplay).
+bool judgeBesidePaplay(const Heard &program, const Heard &paplay, const morse::Timing &timing,
+                       const Options &options) {
     const InOrder byProgram =
         judgeInOrder(program, "recording", " in the capture", timing, options);
     // paplay's copies show what the server does to any client: only the program's must be
     // whole, but paplay's must all be there to count against.
     const InOrder byPaplay =
         judgeInOrder(paplay, "paplay", " in paplay's capture", timing, options);
-    bool ok = byProgram.countMatches && byProgram.allWhole && byPaplay.countMatches;
-    const auto programLosses = lossesIn(program, options, timing);
-    const auto paplayLosses = lossesIn(paplay, options, timing);
+    const auto programLosses = recordingLosses(program, options, timing);
+    const auto paplayLosses = recordingLosses(paplay, options, timing);
     describeLosses("recording", programLosses, program);
     describeLosses("paplay", paplayLosses, paplay);
-    const int losses[2] = {lossCount(programLosses), lossCount(paplayLosses)};
-    std::printf("  sound lost: %d times in the program's recordings, %d in paplay's\n", losses[0],
-                losses[1]);
-    if (chanceOfAtLeast(losses[0], losses[0] + losses[1]) < kUnlikely) {
-        std::printf("  the program's recordings lose more than the server takes from paplay's\n");
-        ok = false;
-    }
-    // The server's drops fall anywhere; a fault of the program's falls where it does the same
-    // thing every time: at the start of a recording, at a write of a given size.
-    for (const auto &in : programLosses)
-        for (const Loss &loss : in) {
-            const int here = recordingsLosingAt(programLosses, loss.at);
-            if (here >= kSamePlace && recordingsLosingAt(paplayLosses, loss.at) < here) {
-                std::printf("  %d of the program's recordings lose sound at the same place, %.3f s "
-                            "into them\n",
-                            here, loss.at);
-                return false;
-            }
-        }
-    return ok;
+    const AgainstPaplay verdict = judgeAgainstPaplay(programLosses, paplayLosses);
+    std::printf("  sound lost: %d times in the program's recordings, %d in paplay's\n",
+                verdict.programLosses, verdict.paplayLosses);
+    if (!verdict.faults.empty())
+        std::printf("  %s\n", verdict.faults.c_str());
+    return byProgram.countMatches && byProgram.allWhole && byPaplay.countMatches &&
+           verdict.faults.empty();
 }
 
 // What the quiz sounds when it cannot play a recording: the desktop's alert, at its own
@@ -382,7 +293,7 @@ int run(const Options &options) {
     if (!options.paplayCapture.empty()) {
         const Heard paplay = listen(options.paplayCapture, options);
         describe("paplay's capture", paplay, timing, options);
-        ok &= judgeAgainstPaplay(capture, paplay, timing, options);
+        ok &= judgeBesidePaplay(capture, paplay, timing, options);
     } else if (options.alertHz > 0) {
         ok &= heardTheAlertAlone(capture, options);
     } else if (!options.expect.empty()) {

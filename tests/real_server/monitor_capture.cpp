@@ -27,10 +27,12 @@ std::uintmax_t sizeOf(const std::filesystem::path &file) {
 
 } // namespace
 
-MonitorCapture::MonitorCapture(std::filesystem::path file) : file_(std::move(file)) {
-    const char *monitor = std::getenv("PULSE_MONITOR");
+MonitorCapture::MonitorCapture(std::filesystem::path file, const char *monitorVariable)
+    : file_(std::move(file)) {
+    const char *monitor = std::getenv(monitorVariable);
     if (!monitor)
-        throw std::runtime_error("PULSE_MONITOR is not set: run under tests/support/pulse-rig.sh");
+        throw std::runtime_error(std::string(monitorVariable) +
+                                 " is not set: run under tests/support/pulse-rig.sh");
     // An earlier capture's file would pass for this one's first samples until parecord
     // starts writing over it.
     std::error_code ignored;

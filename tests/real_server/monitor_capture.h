@@ -6,14 +6,15 @@
 #include <memory>
 #include <vector>
 
-// Records what the rig's null sink plays (PULSE_MONITOR) to a WAV file with
-// parecord, from construction until stop(). Throws std::runtime_error when
-// recording cannot start.
+// Records what the rig's null sink plays (PULSE_MONITOR, or the monitor the
+// variable named holds) to a WAV file with parecord, from construction until
+// stop(). Throws std::runtime_error when recording cannot start.
 class MonitorCapture {
 public:
     static constexpr int kRate = 44100;
 
-    explicit MonitorCapture(std::filesystem::path file);
+    explicit MonitorCapture(std::filesystem::path file,
+                            const char *monitorVariable = "PULSE_MONITOR");
     ~MonitorCapture();
     MonitorCapture(const MonitorCapture &) = delete;
     MonitorCapture &operator=(const MonitorCapture &) = delete;

@@ -4,9 +4,11 @@
 // Run under tests/support/pulse-rig.sh.
 #include "encoded_wav.h"
 #include "keyed_tone_checks.h"
+#include "losses_against_paplay.h"
 #include "monitor_capture.h"
 #include "morse/morse_audio.h"
 #include "morse/wav_io.h"
+#include "paplay_beside.h"
 #include "sound/pulse_output.h"
 #include "sound/recording_store.h"
 #include "temp_dir.h"
@@ -35,8 +37,8 @@ using namespace std::chrono_literals;
 
 constexpr double kLengthTolerance = 0.005;
 constexpr double kMaxDropout = 0.002;
-// PipeWire drops a few milliseconds now and then (see kServerEdgeShift), to paplay
-// as much as to us; the end-to-end test's paplay runs tell its share from ours.
+// PipeWire drops a few milliseconds now and then (see kServerEdgeShift), to paplay as much as
+// to us: there paplay plays beside the program and tells its share from ours (LossTally).
 bool serverDropsSound() {
     const char *server = std::getenv("PULSE_RIG_SERVER");
     return server && std::string(server) == "pipewire";
@@ -83,6 +85,59 @@ std::vector<toneanalysis::Segment> whereToneSounds(const std::vector<float> &hea
     }
     return serverDropsSound() ? foldDropouts(sounds).segments : sounds;
 }
+
+// Where the server drops sound by itself, paplay plays each recording the program plays, at the
+// same moment, on the rig's second sink, captured apart. What the program's recordings lost is
+// tallied against what paplay's lost, over the whole run, and judged once all have played
+// (PaplayVerdict): a loss at the start of every recording fails there, though each alone is one
+// the server could leave, and so do losses in many of the program's recordings against few in
+// paplay's.
+struct LossTally {
+    std::vector<std::string> recordings;
+    std::vector<std::vector<Loss>> program;
+    std::vector<std::vector<Loss>> paplay;
+};
+LossTally &lossTally() {
+    static LossTally tally;
+    return tally;
+}
+
+// The recordings of a capture, split at pauses longer than PAUSE seconds, each located against
+// its plan in turn.
+std::vector<std::vector<Loss>> lossesHeard(const std::vector<float> &heard,
+                                           const std::vector<std::vector<morse::KeyDown>> &plans,
+                                           double pause) {
+    const auto recordings =
+        splitAtPauses(toneanalysis::findToneSegments(heard, MonitorCapture::kRate), pause);
+    std::vector<std::vector<Loss>> losses;
+    for (std::size_t i = 0; i < std::min(recordings.size(), plans.size()); ++i) {
+        const FoldedDropouts folded = foldDropouts(recordings[i]);
+        losses.push_back(lossesIn(folded.segments, folded.gaps, plans[i]));
+    }
+    return losses;
+}
+
+class PaplayVerdict : public testing::Environment {
+public:
+    void TearDown() override {
+        const LossTally &tally = lossTally();
+        if (tally.recordings.empty())
+            return;
+        const AgainstPaplay verdict = judgeAgainstPaplay(tally.program, tally.paplay);
+        std::printf("sound lost over %zu recordings: %d times in the program's, %d in paplay's\n",
+                    tally.recordings.size(), verdict.programLosses, verdict.paplayLosses);
+        std::string where;
+        for (std::size_t i = 0; i < tally.recordings.size(); ++i) {
+            for (const Loss &loss : tally.program[i])
+                where += "  " + tally.recordings[i] + " " + describeLoss(loss) + "\n";
+            for (const Loss &loss : tally.paplay[i])
+                where += "  paplay's " + tally.recordings[i] + " " + describeLoss(loss) + "\n";
+        }
+        std::printf("%s", where.c_str());
+        EXPECT_EQ(verdict.faults, "") << where;
+    }
+};
+testing::Environment *const paplayVerdict = testing::AddGlobalTestEnvironment(new PaplayVerdict);
 
 struct Fixture {
     std::string text;
@@ -158,7 +213,7 @@ protected:
     void playThrough(const Fixture &f, const MonitorCapture &capture) {
         const double rate = MonitorCapture::kRate;
         const double from = static_cast<double>(capture.soFar().size()) / rate;
-        player->play(f.fileName());
+        play(f.fileName());
         const auto deadline = std::chrono::steady_clock::now() + lasting(f.seconds()) + kHang;
         for (;;) {
             const std::vector<float> heard = capture.soFar();
@@ -182,9 +237,75 @@ protected:
         playThrough(f, watch);
     }
 
+    // Where the server drops sound, paplay's capture beside the program's (LossTally).
+    void startBeside() {
+        if (serverDropsSound())
+            beside = std::make_unique<PaplayBeside>(dir / "paplay.wav");
+    }
+
+    // The player asked to play NAME, and paplay beside it.
+    void play(const std::string &name) {
+        player->play(name);
+        if (beside)
+            beside->play(dir / name);
+    }
+
+    // The losses of the program's recordings in HEARD, split at PAUSE, and of paplay's beside
+    // them, tallied; each recording keys its plan. WHAT names them.
+    void tallyBeside(const std::string &what, const std::vector<float> &heard,
+                     const std::vector<std::vector<morse::KeyDown>> &plans, double pause) {
+        if (!beside)
+            return;
+        const std::vector<float> paplayHeard = beside->stop();
+        beside.reset();
+        const auto program = lossesHeard(heard, plans, pause);
+        const auto paplay = lossesHeard(paplayHeard, plans, pause);
+        ASSERT_EQ(paplay.size(), plans.size()) << "recordings paplay played beside " << what;
+        if (program.size() != plans.size())
+            return; // the test fails it as not heard whole
+        LossTally &tally = lossTally();
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            tally.recordings.push_back(what +
+                                       (plans.size() > 1 ? " " + std::to_string(i + 1) : ""));
+            tally.program.push_back(program[i]);
+            tally.paplay.push_back(paplay[i]);
+        }
+    }
+
+    // Plays NAME, rendered as F, in a layout the stream has not played yet, and gives what was
+    // heard. paplay's copy plays once the test is over (TearDown), not beside it: the program's
+    // stream is new then, and paplay opening or closing one around that moment cost it the first
+    // 35 ms of its first element on PipeWire, in most runs, though it is whole when it opens
+    // alone.
+    std::vector<float> playInANewLayout(const std::string &name, const Fixture &f) {
+        MonitorCapture capture(dir / "capture.wav");
+        player->play(name);
+        std::this_thread::sleep_for(lasting(f.seconds()) + 250ms);
+        std::vector<float> heard = capture.stop();
+        if (serverDropsSound())
+            newLayouts.push_back({name, f, heard});
+        return heard;
+    }
+
+    void TearDown() override {
+        for (const PlayedAlone &played : newLayouts) {
+            startBeside();
+            beside->play(dir / played.name);
+            tallyBeside(played.name, played.heard, {played.fixture.plan()},
+                        played.fixture.seconds());
+        }
+    }
+
+    struct PlayedAlone {
+        std::string name;
+        Fixture fixture;
+        std::vector<float> heard;
+    };
+    std::vector<PlayedAlone> newLayouts;
     TempDir temp{"sound-audio"};
     const std::filesystem::path &dir = temp.path();
     std::unique_ptr<sound::LatestOnlyPlayer> player;
+    std::unique_ptr<PaplayBeside> beside;
 };
 
 Fixture fixture(std::string text, double toneHz = 700, double wpm = 20, int rate = 22050,
@@ -203,12 +324,14 @@ class SoundAudioWhole : public SoundAudioTest, public testing::WithParamInterfac
 TEST_P(SoundAudioWhole, EveryElementArrivesAtItsLength) {
     const Fixture &f = GetParam();
     startPlayer({f});
+    startBeside();
     MonitorCapture capture(dir / "capture.wav");
     playThrough(f, capture);
     const std::vector<float> heard = capture.stop();
 
     const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
     EXPECT_EQ(keyingFaults(heard, segments, f.plan(), f.settings.riseMs), "");
+    tallyBeside(f.fileName(), heard, {f.plan()}, f.seconds());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SoundAudioWhole,
@@ -229,13 +352,15 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SoundAudioWhole,
 TEST_F(SoundAudioTest, TheSameRecordingTwelveTimesIsHeardTwelveTimes) {
     const Fixture f = fixture("q3xe", 700, 40);
     startPlayer({f});
+    startBeside();
     MonitorCapture capture(dir / "capture.wav");
     const auto lastElementHeard = lasting(f.settings.leadMs / 1000 + f.plan().back().end) + 250ms;
     for (int i = 0; i < 12; ++i) {
-        player->play(f.fileName());
+        play(f.fileName());
         std::this_thread::sleep_for(lastElementHeard);
     }
     const std::vector<float> heard = capture.stop();
+    tallyBeside("q3xe twelve times, play", heard, std::vector(12, f.plan()), 0.2);
 
     const auto plays =
         splitAtPauses(toneanalysis::findToneSegments(heard, MonitorCapture::kRate), 0.2);
@@ -353,10 +478,7 @@ TEST_F(SoundAudioTest, RecordingsInEveryEncodingAreHeardAsTheirTone) {
     // The recordings' peak: -3 dBFS.
     const double level = std::pow(10.0, fixtures.front().settings.volumeDb / 20);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        MonitorCapture capture(dir / "capture.wav");
-        player->play(names[i]);
-        std::this_thread::sleep_for(lasting(fixtures[i].seconds()) + 250ms);
-        const std::vector<float> heard = capture.stop();
+        const std::vector<float> heard = playInANewLayout(names[i], fixtures[i]);
         const std::vector<toneanalysis::Segment> segments = elementsHeard(heard);
         // Lossy codecs blur the edges a little; the keying must still be the call sign's.
         EXPECT_EQ(compareToPlan(segments, fixtures[i].plan(), kLengthTolerance + 0.005), "")
@@ -409,10 +531,7 @@ TEST_F(SoundAudioTest, RecordingsOfManyChannelsOrHighRatesAreHeardWhole) {
     startPlayerOn(names);
 
     for (std::size_t i = 0; i < names.size(); ++i) {
-        MonitorCapture capture(dir / "capture.wav");
-        player->play(names[i]);
-        std::this_thread::sleep_for(lasting(fixtures[i].seconds()) + 250ms);
-        const std::vector<float> heard = capture.stop();
+        const std::vector<float> heard = playInANewLayout(names[i], fixtures[i]);
         EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
                                fixtures[i].plan(), fixtures[i].settings.riseMs),
                   "")
