@@ -278,9 +278,5 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
-    return bench::runBenchmark("click_to_sound", [&] {
-        const Options options = parse(argc, argv);
-        Session session(options, bench::rigMonitor());
-        session.run();
-    });
+    return bench::runSession<Session>("click_to_sound", argc, argv, parse);
 }

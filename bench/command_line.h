@@ -24,4 +24,16 @@ const char *rigMonitor();
 // arguments), 1 after any other failure; a failure prints one line "name: what" to stderr.
 int runBenchmark(const char *name, const std::function<void()> &body);
 
+// A benchmark's whole main: a Session made of the options parse() reads from the command
+// line and the rig's monitor, run.
+template <class Session, class Parse>
+int runSession(const char *name, int argc, char **argv, Parse parse) {
+    return runBenchmark(name, [&] {
+        // Sessions keep a reference to their options, so these outlive the session.
+        const auto options = parse(argc, argv);
+        Session session(options, rigMonitor());
+        session.run();
+    });
+}
+
 } // namespace bench

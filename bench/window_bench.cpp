@@ -352,9 +352,5 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
-    return bench::runBenchmark("window_bench", [&] {
-        const Options options = parse(argc, argv);
-        Session session(options, bench::rigMonitor());
-        session.run();
-    });
+    return bench::runSession<Session>("window_bench", argc, argv, parse);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace toneanalysis {
 namespace {
@@ -114,6 +115,15 @@ struct SineCosineSums {
     }
 };
 
+// A tone's step in radians from one sample to the next, or nothing when the rate cannot
+// carry it (at or above half the rate) or either is not a positive number.
+std::optional<double> radiansPerSample(int sampleRate, double toneHz) {
+    if (sampleRate <= 0 || !(toneHz > 0) || toneHz >= sampleRate / 2.0) {
+        return std::nullopt;
+    }
+    return 2 * std::numbers::pi * toneHz / sampleRate;
+}
+
 } // namespace
 
 std::vector<Segment> findToneSegments(const std::vector<float> &samples, int sampleRate) {
@@ -162,10 +172,11 @@ ToneFit fitTone(const std::vector<float> &samples, int sampleRate, double toneHz
 std::vector<double> toneAmplitude(const std::vector<float> &samples, int sampleRate,
                                   double toneHz) {
     std::vector<double> amplitude(samples.size(), 0.0);
-    if (sampleRate <= 0 || !(toneHz > 0) || toneHz >= sampleRate / 2.0) {
+    const auto step = radiansPerSample(sampleRate, toneHz);
+    if (!step) {
         return amplitude;
     }
-    const double omega = 2 * std::numbers::pi * toneHz / sampleRate;
+    const double omega = *step;
     const auto reach =
         static_cast<std::ptrdiff_t>(std::max(2.0, std::round(std::numbers::pi / omega / 2)));
     std::vector<double> sines;
@@ -189,10 +200,11 @@ std::vector<double> toneAmplitude(const std::vector<float> &samples, int sampleR
 std::vector<double> keyingEnvelope(const std::vector<float> &samples, int sampleRate,
                                    double toneHz) {
     std::vector<double> envelope(samples.size(), 0.0);
-    if (sampleRate <= 0 || !(toneHz > 0) || toneHz >= sampleRate / 2.0) {
+    const auto step = radiansPerSample(sampleRate, toneHz);
+    if (!step) {
         return envelope;
     }
-    const double omega = 2 * std::numbers::pi * toneHz / sampleRate;
+    const double omega = *step;
     const auto segments = findToneSegments(samples, sampleRate);
     const auto index = [&](double seconds) {
         return static_cast<std::size_t>(
