@@ -105,6 +105,22 @@ TEST(SplitAtPauses, StartsAGroupOnlyAfterALongerSilence) {
     EXPECT_TRUE(splitAtPauses({}, 0.4).empty());
 }
 
+// Three plays whose second started 0.15 s early: a fixed pause of 0.2 s finds two.
+TEST(SplitAtLongestPauses, PartsAKnownNumberOfPlaysWhereverTheyDrift) {
+    const std::vector<toneanalysis::Segment> heard{{0, 0.1},    {0.19, 0.3}, {0.45, 0.5},
+                                                   {0.59, 0.7}, {1.1, 1.2},  {1.29, 1.4}};
+    ASSERT_EQ(splitAtPauses(heard, 0.2).size(), 2u);
+    const auto groups = splitAtLongestPauses(heard, 3);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_DOUBLE_EQ(groups[1].front().start, 0.45);
+    EXPECT_DOUBLE_EQ(groups[2].front().start, 1.1);
+    for (const auto &group : groups)
+        EXPECT_EQ(group.size(), 2u);
+    EXPECT_EQ(splitAtLongestPauses(heard, 1).size(), 1u);
+    EXPECT_EQ(splitAtLongestPauses({{0, 0.1}, {0.5, 0.6}}, 3).size(), 2u);
+    EXPECT_TRUE(splitAtLongestPauses({}, 3).empty());
+}
+
 TEST(ChanceOfAtLeast, IsTheBinomialTailAtOneHalf) {
     struct Case {
         int k, n;

@@ -102,13 +102,10 @@ LossTally &lossTally() {
     return tally;
 }
 
-// The recordings of a capture, split at pauses longer than PAUSE seconds, each located against
-// its plan in turn.
-std::vector<std::vector<Loss>> lossesHeard(const std::vector<float> &heard,
-                                           const std::vector<std::vector<morse::KeyDown>> &plans,
-                                           double pause) {
-    const auto recordings =
-        splitAtPauses(toneanalysis::findToneSegments(heard, MonitorCapture::kRate), pause);
+// What each recording of a capture lost, located against its plan in turn.
+std::vector<std::vector<Loss>>
+lossesHeard(const std::vector<std::vector<toneanalysis::Segment>> &recordings,
+            const std::vector<std::vector<morse::KeyDown>> &plans) {
     std::vector<std::vector<Loss>> losses;
     for (std::size_t i = 0; i < std::min(recordings.size(), plans.size()); ++i) {
         const FoldedDropouts folded = foldDropouts(recordings[i]);
@@ -258,8 +255,15 @@ protected:
             return;
         const std::vector<float> paplayHeard = beside->stop();
         beside.reset();
-        const auto program = lossesHeard(heard, plans, pause);
-        const auto paplay = lossesHeard(paplayHeard, plans, pause);
+        const auto program = lossesHeard(
+            splitAtPauses(toneanalysis::findToneSegments(heard, MonitorCapture::kRate), pause),
+            plans);
+        // Each paplay is a process of its own, started a little late by a busy machine, so its
+        // plays drift against each other more than the program's.
+        const auto paplay = lossesHeard(
+            splitAtLongestPauses(toneanalysis::findToneSegments(paplayHeard, MonitorCapture::kRate),
+                                 plans.size()),
+            plans);
         ASSERT_EQ(paplay.size(), plans.size()) << "recordings paplay played beside " << what;
         if (program.size() != plans.size())
             return; // the test fails it as not heard whole

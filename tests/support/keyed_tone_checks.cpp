@@ -100,6 +100,28 @@ std::vector<std::vector<Segment>> splitAtPauses(const std::vector<Segment> &segm
     return groups;
 }
 
+std::vector<std::vector<Segment>> splitAtLongestPauses(const std::vector<Segment> &segments,
+                                                       std::size_t count) {
+    // Segment i starts a group when the pause before it is among the longest.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 1; i < segments.size(); ++i)
+        starts.push_back(i);
+    const auto pauseBefore = [&](std::size_t i) { return segments[i].start - segments[i - 1].end; };
+    const std::size_t splits = std::min(starts.size(), count > 0 ? count - 1 : 0);
+    std::partial_sort(
+        starts.begin(), starts.begin() + std::ptrdiff_t(splits), starts.end(),
+        [&](std::size_t a, std::size_t b) { return pauseBefore(a) > pauseBefore(b); });
+    starts.resize(splits);
+    std::sort(starts.begin(), starts.end());
+    std::vector<std::vector<Segment>> groups;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (groups.empty() || std::binary_search(starts.begin(), starts.end(), i))
+            groups.emplace_back();
+        groups.back().push_back(segments[i]);
+    }
+    return groups;
+}
+
 double chanceOfAtLeast(int k, int n) {
     double chance = 0;
     double ways = 1; // n choose i, from i = n down

@@ -3,6 +3,7 @@
 #include "morse/morse_timing.h"
 #include "tone_analysis.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ FoldedDropouts foldDropouts(const std::vector<toneanalysis::Segment> &segments);
 // The segments split where the silence between two is longer than gap seconds.
 std::vector<std::vector<toneanalysis::Segment>>
 splitAtPauses(const std::vector<toneanalysis::Segment> &segments, double gap);
+
+// The segments split into COUNT groups at the COUNT - 1 longest silences: for plays of a known
+// number, started by separate processes, whose starts drift so that no fixed pause parts them.
+// Fewer groups when there are fewer segments.
+std::vector<std::vector<toneanalysis::Segment>>
+splitAtLongestPauses(const std::vector<toneanalysis::Segment> &segments, std::size_t count);
 
 // The chance that at least k of n gaps fall on one side when each is as likely to fall on
 // either: the binomial tail with p = 1/2.
