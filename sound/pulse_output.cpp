@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,9 +21,16 @@ using namespace std::chrono_literals;
 // A play whose flush the server has not answered this long after it was sent to an open
 // stream would come too late to make sense.
 constexpr auto kStaleAfter = 1s;
-// The server keeps this much queued while a recording plays; it only bounds
-// how long we may be late feeding it, since a cut-off flushes the queue.
-constexpr pa_usec_t kTargetLatencyUs = 200'000;
+// How far the server's clock may run ahead of ours over a recording.
+constexpr auto kClockSlack = 50ms;
+// The server keeps this much queued while a recording plays, so a learner's recording is
+// in the server almost as soon as it starts, and a machine too busy to run us for a moment
+// costs no sound. It adds no delay: a play starts with a flush, and a cut-off flushes the queue.
+constexpr pa_usec_t kTargetLatencyUs = 2'000'000;
+// Playing starts once this much is queued, which the first write of a recording always holds
+// (or, for a shorter one, the trigger after its last bytes); a larger mark would hold back
+// the start until the server had asked for more.
+constexpr pa_usec_t kStartMarkUs = 200'000;
 constexpr pa_usec_t kFirstWriteUs = 1'000'000;
 constexpr const char *kAlertSample = "bell-window-system";
 
@@ -147,6 +155,7 @@ void PulseOutput::dropStream() {
         return;
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
@@ -178,10 +187,12 @@ void PulseOutput::openStream() {
     streamLayout_ = wanted_;
     pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
     pa_stream_set_write_callback(stream_, &PulseOutput::onWritable, this);
+    pa_stream_set_underflow_callback(stream_, &PulseOutput::onUnderflow, this);
     const auto minus1 = static_cast<std::uint32_t>(-1);
-    const pa_buffer_attr attr{minus1,
-                              static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec)),
-                              minus1, minus1, minus1};
+    const auto bytes = [&spec](pa_usec_t us) {
+        return static_cast<std::uint32_t>(pa_usec_to_bytes(us, &spec));
+    };
+    const pa_buffer_attr attr{minus1, bytes(kTargetLatencyUs), bytes(kStartMarkUs), minus1, minus1};
     if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) <
         0)
         dropStream();
@@ -230,6 +241,7 @@ void PulseOutput::onFlushed(pa_stream *stream, int, void *self) {
         !out->currentCanBegin())
         return;
     out->begun_ = true;
+    out->begunAt_ = Clock::now();
     out->written_ = 0;
     // A second at once, so that a short recording goes out whole in one message and a busy
     // machine cannot starve it; but no more than half the most the server's buffer holds:
@@ -273,6 +285,26 @@ void PulseOutput::onStreamState(pa_stream *stream, void *self) {
     auto *out = static_cast<PulseOutput *>(self);
     if (pa_stream_get_state(stream) == PA_STREAM_READY)
         out->beginCurrent();
+}
+
+// The server ran out of a recording not yet sent whole: a hole the learner hears. It is said
+// on stderr, so that a hole in a listening test's capture is told from one the server or the
+// capture made. Running out after the last bytes is how every recording ends, and the flush
+// that begins a play empties the queue too: the server tells of that one late, when it cannot
+// yet have played all that was written since.
+void PulseOutput::onUnderflow(pa_stream *stream, void *self) {
+    auto *out = static_cast<PulseOutput *>(self);
+    if (stream != out->stream_ || !out->current_ || !out->begun_)
+        return;
+    const SampleLayout &layout = out->current_->layout;
+    const std::chrono::duration<double> sent(
+        static_cast<double>(out->written_) /
+        (static_cast<double>(layout.rate) * static_cast<double>(layout.frameBytes())));
+    if (Clock::now() - out->begunAt_ < sent - kClockSlack)
+        return;
+    std::fprintf(stderr,
+                 "sound: the audio server ran dry %.2f s into a recording: it was fed late\n",
+                 sent.count());
 }
 
 void PulseOutput::onWritable(pa_stream *, std::size_t bytes, void *self) {

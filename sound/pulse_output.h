@@ -55,6 +55,7 @@ private:
     static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);
     static void onWritable(pa_stream *stream, std::size_t bytes, void *self);
+    static void onUnderflow(pa_stream *stream, void *self);
     static void onFlushed(pa_stream *stream, int success, void *self);
 
     pa_threaded_mainloop *loop_ = nullptr;
@@ -67,6 +68,8 @@ private:
     // When the current play was first sent to a ready stream; a server that takes its
     // time to come up or to open the stream does not make the play stale.
     std::optional<Clock::time_point> sentAt_;
+    // When the server answered the flush that began the current play, and what of it was sent.
+    Clock::time_point begunAt_;
     std::size_t written_ = 0;
     bool begun_ = false;
     std::uint64_t flushesSent_ = 0;

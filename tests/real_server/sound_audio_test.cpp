@@ -2,6 +2,7 @@
 // comes out of the sink's monitor must be each recording whole, every time, a
 // new sound must end the old one, and the desktop must see whose sound it is.
 // Run under tests/support/pulse-rig.sh.
+#include "child_process.h"
 #include "encoded_wav.h"
 #include "keyed_tone_checks.h"
 #include "losses_against_paplay.h"
@@ -18,11 +19,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -772,6 +775,45 @@ TEST_F(SoundAudioTest, TheStreamCarriesTheDesktopEntrysNameIdAndIcon) {
         ASSERT_TRUE(properties.contains(key)) << key << " missing";
         EXPECT_EQ(properties.at(key), value) << key;
     }
+}
+
+// A machine too busy to run the program for a moment (compilers on every core, a virtual
+// machine's host) must cost the learner no sound: what the server holds of a recording outlasts
+// the stall, and the stream never runs dry. The stall comes two seconds into the play, once
+// the server asks only for what keeps its buffer full.
+TEST_F(SoundAudioTest, AStalledProgramLosesNoSound) {
+    const Fixture f = fixture("paris paris", 700, 20, 44100);
+    morse::writeWav(dir / f.fileName(), morse::renderText(f.text, f.settings),
+                    f.settings.sampleRate);
+    MonitorCapture capture(dir / "capture.wav");
+    const double from = static_cast<double>(capture.soFar().size()) / MonitorCapture::kRate;
+    ChildStreams streams;
+    streams.error = dir / "program.err";
+    ChildProcess program(
+        {PLAY_RECORDING, dir.string(), f.fileName(), std::to_string(f.seconds() + 1)}, streams);
+    const auto deadline = std::chrono::steady_clock::now() + kHang;
+    for (;;) {
+        const auto segments =
+            toneanalysis::findToneSegments(capture.soFar(), MonitorCapture::kRate);
+        if (std::any_of(segments.begin(), segments.end(),
+                        [&](const auto &s) { return s.start > from; }))
+            break;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the play was not heard";
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(2s);
+    ::kill(program.pid(), SIGSTOP);
+    std::this_thread::sleep_for(800ms);
+    ::kill(program.pid(), SIGCONT);
+    EXPECT_EQ(program.wait().code, 0);
+    const std::vector<float> heard = capture.stop();
+    EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
+                           f.plan(), f.settings.riseMs),
+              "");
+    std::ifstream said(dir / "program.err");
+    const std::string errors{std::istreambuf_iterator<char>(said),
+                             std::istreambuf_iterator<char>()};
+    EXPECT_EQ(errors.find("ran dry"), std::string::npos) << errors;
 }
 
 } // namespace
