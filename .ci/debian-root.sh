@@ -125,7 +125,9 @@ in_root bash /src/scripts/setup.sh >"$work/setup.log" 2>&1 || { tail -n 50 "$wor
 [[ -n $cache ]] && in_root apt-get autoclean -q >/dev/null
 
 step "building"
-in_root bash /src/scripts/build.sh >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+# The program and its tests as the test command builds them, and the benchmarks: none may warn.
+{ in_root bash /src/scripts/build.sh && in_root env BUILD_TARGET=benchmarks bash /src/scripts/build.sh; } \
+    >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 if grep -nE 'warning:|CMake Warning' "$work/build.log" >&2; then
     echo "debian-root: the build on $suite gave warnings" >&2
     exit 1
@@ -133,9 +135,7 @@ fi
 
 step "testing"
 status=0
-# Every test, as scripts/test.sh runs them, but the two builds that check the package is
-# reproducible: that check runs once, on the machine's own release.
-in_root bash -c 'cd /src/build && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900 -LE reproducible' ||
-    status=$?
+# The README's test command: every test of the program's behaviour, staged as it stages them.
+in_root bash /src/scripts/test.sh || status=$?
 step "done with status $status"
 exit "$status"

@@ -1,27 +1,20 @@
-# How the tests share the machine: which of them listen to an audio server, which
-# locks keep some of them apart, and in what order a fresh tree starts them.
+# How the tests share the machine: which locks keep some of them apart, and in what order a
+# fresh tree starts them.
 #
-# Labels, in the order scripts/test.sh runs them:
-#   unit, ui      compute only, on every core, in the program's tree and the sanitizer tree.
-#   reproducible  builds the program twice more; alone, before anything listens.
+# Labels:
+#   unit, ui      compute only; also run in the sanitizer tree (scripts/test.sh --sanitize).
+#   reproducible  builds the program twice more (scripts/test.sh --reproducible).
 #   audio         the sound layer heard through a private server's null sink (tests/real_server).
 #   e2e           the real program under Xvfb or weston, heard the same way (tests/real_desktop,
 #                 and `reliability` in tests/real_server).
 #   install       the installed tree and the .deb; install_own_speed also listens.
 #   desktop, a11y, app, build
 #                 a private X server, AT-SPI bus or compiler each; nothing listens.
-# Every test that listens starts servers of its own (tests/support/pulse-rig.sh), so they
-# may run side by side; nothing that compiles runs beside them, because PipeWire then lost
-# the start of a new stream now and then.
+# Every test that listens starts servers of its own (tests/support/pulse-rig.sh), so they run
+# side by side. On PipeWire each is judged against paplay playing the same recordings beside
+# it: a busy machine makes PipeWire miss a graph cycle now and then, for every client alike.
 #
 # Locks:
-#   pipewire_new_streams_<build>
-#       Taken by each build's sound-server test on PipeWire, and both by each end-to-end test
-#       on PipeWire. A recording in a new sample layout opens a new stream, and PipeWire lost
-#       the first elements of such a stream, twice, while the forty answers ran beside the
-#       sound-server test on the same two cores (paplay opens a stream every few seconds).
-#       The quiz part plays paplay beside the program as the forty answers do, and so opens
-#       streams at the same pace. The two builds' sound-server tests may run together.
 #   morsequiz_install
 #       The install tests install from the same finished build, so they take turns.
 #   build_tree
@@ -42,28 +35,11 @@ function(morsequiz_test_name base server out)
     endif()
 endfunction()
 
-# The builds whose sound-server tests this tree runs: its own, and the sanitizer tree's
-# when scripts/test.sh names one, so that they share this tree's lanes and locks.
-set(MORSEQUIZ_SANITIZED_TREE "" CACHE PATH
-    "A build tree made with MORSEQUIZ_SANITIZE=ON whose sound-server tests run here too")
-set(MORSEQUIZ_SOUND_SERVER_BUILDS plain)
-if(MORSEQUIZ_SANITIZED_TREE)
-    list(APPEND MORSEQUIZ_SOUND_SERVER_BUILDS sanitized)
-endif()
-
 # Gives a test the locks it takes, by its name. Called where each test is added, since a
 # test's properties can only be set in its own folder.
 function(morsequiz_schedule test)
     set(locks "")
-    if(test STREQUAL "sound_audio_pipewire")
-        set(locks pipewire_new_streams_plain)
-    elseif(test STREQUAL "sanitized_sound_audio_pipewire")
-        set(locks pipewire_new_streams_sanitized)
-    elseif(test MATCHES "^e2e(_forty)?_pipewire$")
-        foreach(build IN LISTS MORSEQUIZ_SOUND_SERVER_BUILDS)
-            list(APPEND locks pipewire_new_streams_${build})
-        endforeach()
-    elseif(test MATCHES "^(install_tree|deb_package|install_own_speed)$")
+    if(test MATCHES "^(install_tree|deb_package|install_own_speed)$")
         set(locks morsequiz_install)
     elseif(test MATCHES "^layers_")
         set(locks build_tree)
