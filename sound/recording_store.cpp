@@ -49,20 +49,23 @@ Found openIn(const std::filesystem::path &dir, std::string_view bareName) {
         return {};
     Found found;
     found.path = base / bareName;
-    // Non-blocking: opening a FIFO without a writer would wait for good.
+    // Looked at before it is opened, and opened only when it is a regular file: opening a
+    // FIFO releases a writer waiting on it, and opening a device acts on the device (a serial
+    // port raises its modem lines, which may key a transmitter).
+    struct stat looked {};
+    if (::stat(found.path.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode))
+        return found;
+    // Non-blocking and never a controlling terminal, should the name change after the look.
     const int fd = ::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat st {};
     if (fd < 0) {
-        // A regular file there that cannot be opened is the answer; anything else is not.
-        const bool regular = errno != ENOENT && errno != ENOTDIR &&
-                             ::stat(found.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        found.error = regular ? LoadError::Unreadable : LoadError::Missing;
+        found.error = errno == ENOENT ? LoadError::Missing : LoadError::Unreadable;
         return found;
     }
-    if (::fstat(fd, &st) != 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino) {
+        // Not the file looked at: the name changed in between, and what it names now is
+        // not trusted.
         found.error = LoadError::Unreadable;
-    } else if (!S_ISREG(st.st_mode)) {
-        found.error = LoadError::Missing;
     } else if (static_cast<std::uint64_t>(st.st_size) > kMaxSoundFileBytes) {
         found.error = LoadError::TooLarge;
     } else {

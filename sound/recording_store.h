@@ -39,10 +39,10 @@ struct LoadResult {
 };
 
 // The recordings by bare name: found in a list of folders (the first regular file of that
-// name wins; folders and FIFOs of the name are passed over), read whole and decoded, and
-// kept while the file found stays the same. A quiz plays a handful of recordings, so every
-// one it played stays decoded. Each load opens the file once and looks at it through that
-// descriptor alone, which never blocks. For one thread.
+// name wins; folders, FIFOs, devices and links to them are passed over, never opened), read
+// whole and decoded, and kept while the file found stays the same. A quiz plays a handful of
+// recordings, so every one it played stays decoded. Each load opens the file once and looks at it
+// through that descriptor alone, which never blocks. For one thread.
 class RecordingStore {
 public:
     // Turns a file's bytes into a recording; tests put in one that fails.
