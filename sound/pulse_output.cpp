@@ -5,6 +5,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ constexpr auto kStaleAfter = 1s;
 // how long we may be late feeding it, since a cut-off flushes the queue.
 constexpr pa_usec_t kTargetLatencyUs = 200'000;
 constexpr pa_usec_t kFirstWriteUs = 1'000'000;
+// Longer than what the server's resampler holds of the samples before, a few milliseconds.
+constexpr pa_usec_t kSilentEndUs = 30'000;
 constexpr const char *kAlertSample = "bell-window-system";
 
 // How the desktop's sound settings list the program: under the name, id and
@@ -193,8 +196,22 @@ bool PulseOutput::streamReady() const {
 
 void PulseOutput::silence() {
     current_.reset();
-    if (streamReady())
-        flush();
+    if (!streamReady())
+        return;
+    flush();
+    endInSilence();
+}
+
+// The server's resampler keeps the last samples the stream gave it, however long ago, and
+// sounds them, fading, at the start of the stream's next play: a recording that stops
+// within a tone, or one cut off there, would click at the next play seconds later. So
+// whatever the stream plays ends in a little silence. Started at once, for it may sit below
+// the prebuffer mark.
+void PulseOutput::endInSilence() {
+    const std::vector<std::byte> zeros(
+        pa_usec_to_bytes(kSilentEndUs, pa_stream_get_sample_spec(stream_)));
+    pa_stream_write(stream_, zeros.data(), zeros.size(), nullptr, 0, PA_SEEK_RELATIVE);
+    release(pa_stream_trigger(stream_, nullptr, nullptr));
 }
 
 void PulseOutput::flush() {
@@ -252,8 +269,7 @@ void PulseOutput::feed(std::size_t limit) {
         written_ += count;
     }
     if (written_ == current_->bytes.size()) {
-        // The last bytes may sit below the prebuffer mark; start them anyway.
-        release(pa_stream_trigger(stream_, nullptr, nullptr));
+        endInSilence();
         current_.reset();
     }
 }

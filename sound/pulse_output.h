@@ -48,6 +48,7 @@ private:
     bool streamReady() const;
     void silence();
     void flush();
+    void endInSilence();
     bool currentCanBegin();
     void beginCurrent();
     void feed(std::size_t limit);
