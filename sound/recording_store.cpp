@@ -1,11 +1,14 @@
 #include "sound/recording_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -106,8 +109,9 @@ bool isBareName(std::string_view name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-RecordingStore::RecordingStore(std::vector<std::filesystem::path> dirs, Decoder decode)
-    : dirs_(std::move(dirs)), decode_(std::move(decode)) {}
+RecordingStore::RecordingStore(std::vector<std::filesystem::path> dirs, Decoder decode,
+                               std::uint64_t keptBytes)
+    : dirs_(std::move(dirs)), decode_(std::move(decode)), budget_(keptBytes) {}
 
 RecordingStore RecordingStore::standard() {
     std::vector<std::filesystem::path> dirs;
@@ -126,6 +130,25 @@ RecordingStore RecordingStore::standard() {
 
 LoadResult RecordingStore::load(std::string_view bareName,
                                 const std::function<void()> &beforeRead) {
+    return obtain(bareName, beforeRead, true);
+}
+
+std::shared_ptr<const Recording> RecordingStore::preload(std::string_view bareName) {
+    return obtain(bareName, {}, false).recording;
+}
+
+std::size_t RecordingStore::size() const {
+    const std::lock_guard lock(*lock_);
+    return kept_.size();
+}
+
+std::uint64_t RecordingStore::keptBytes() const {
+    const std::lock_guard lock(*lock_);
+    return held_;
+}
+
+LoadResult RecordingStore::obtain(std::string_view bareName,
+                                  const std::function<void()> &beforeRead, bool evicting) {
     if (!isBareName(bareName))
         return {nullptr, LoadError::Missing};
     Found found;
@@ -135,12 +158,21 @@ LoadResult RecordingStore::load(std::string_view bareName,
             break;
     }
     const Closing closed = closing(found.fd);
-    const auto kept = kept_.find(bareName);
-    if (kept != kept_.end() && found.error == LoadError::None && kept->second.stamp == found.stamp)
-        return {kept->second.recording, LoadError::None};
-    // What was kept is out of date, or its file went away.
-    if (kept != kept_.end())
-        kept_.erase(kept);
+    {
+        const std::lock_guard lock(*lock_);
+        const auto kept = kept_.find(bareName);
+        if (kept != kept_.end() && found.error == LoadError::None &&
+            kept->second.stamp == found.stamp) {
+            kept->second.lastUse = ++clock_;
+            return {kept->second.recording, LoadError::None};
+        }
+        // What was kept is out of date, or its file went away.
+        forget(bareName);
+        // Warming reads nothing whose file alone would not fit; what it decodes is measured
+        // again before it is kept.
+        if (!evicting && found.error == LoadError::None && held_ + found.stamp.size > budget_)
+            return {nullptr, LoadError::None};
+    }
     if (found.error != LoadError::None)
         return {nullptr, found.error};
 
@@ -153,8 +185,42 @@ LoadResult RecordingStore::load(std::string_view bareName,
     if (!decoded.recording)
         return {nullptr, decoded.error};
     auto recording = std::make_shared<const Recording>(std::move(*decoded.recording));
-    kept_.insert_or_assign(std::string(bareName), Kept{found.stamp, recording});
+    const std::lock_guard lock(*lock_);
+    if (!keep(bareName, Kept{found.stamp, recording}, evicting) && !evicting)
+        return {nullptr, LoadError::None};
     return {std::move(recording), LoadError::None};
+}
+
+void RecordingStore::forget(std::string_view bareName) {
+    const auto kept = kept_.find(bareName);
+    if (kept == kept_.end())
+        return;
+    held_ -= kept->second.recording->bytes.size();
+    kept_.erase(kept);
+}
+
+// Makes room by pushing out the recordings played longest ago where evicting, else only
+// where there is room; a recording larger than the whole budget is never kept.
+bool RecordingStore::keep(std::string_view bareName, const Kept &kept, bool evicting) {
+    forget(bareName);
+    const std::uint64_t bytes = kept.recording->bytes.size();
+    if (bytes > budget_)
+        return false;
+    while (evicting && held_ + bytes > budget_) {
+        const auto oldest =
+            std::min_element(kept_.begin(), kept_.end(), [](const auto &a, const auto &b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
+        forget(oldest->first);
+    }
+    if (held_ + bytes > budget_)
+        return false;
+    Kept entry = kept;
+    entry.lastUse = ++clock_;
+    // Counted once held, so that a throw on the way leaves the count true.
+    kept_.insert_or_assign(std::string(bareName), std::move(entry));
+    held_ += bytes;
+    return true;
 }
 
 } // namespace sound

@@ -383,6 +383,52 @@ INSTANTIATE_TEST_SUITE_P(Tools, RecordingStoreKeptTime,
                                           }}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// What is kept stays within its budget, here two and a half recordings of 1000 bytes: a
+// play pushes out the recording played longest ago, one larger than the whole budget plays
+// but is not kept, and warming reads only what fits beside what is kept, never pushing out
+// what was played. Each step: what it loads, whether that is read from disk, whether it is
+// had at all.
+struct BudgetStep {
+    bool preload;
+    const char *name;
+    bool read;
+    bool had;
+};
+
+TEST(RecordingStoreBudget, KeepsTheRecentlyPlayedWithinIt) {
+    TempDir dir;
+    for (const char *name : {"a.wav", "b.wav", "c.wav"})
+        dir.write(name, wavBytes({.dataBytes = 1000}));
+    dir.write("big.wav", wavBytes({.dataBytes = 3000}));
+    int decoded = 0;
+    sound::RecordingStore store(
+        {dir.path()},
+        [&decoded](const std::vector<std::byte> &bytes) {
+            ++decoded;
+            return sound::readWav(bytes);
+        },
+        2500);
+    const std::vector<BudgetStep> steps{
+        {false, "a.wav", true, true},   {false, "b.wav", true, true},
+        {false, "a.wav", false, true}, // kept, and now played after b
+        {false, "c.wav", true, true},  // pushes out b
+        {false, "a.wav", false, true},  {false, "b.wav", true, true},   // pushes out c
+        {false, "big.wav", true, true}, {false, "big.wav", true, true}, // never kept
+        {false, "a.wav", false, true}, // nor did it push anything out
+        {true, "c.wav", false, false}, // no room beside a and b
+        {true, "a.wav", false, true},  // kept already
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const BudgetStep &step = steps[i];
+        const int before = decoded;
+        const bool had = step.preload ? store.preload(step.name) != nullptr
+                                      : store.load(step.name).recording != nullptr;
+        EXPECT_EQ(decoded != before, step.read) << "step " << i + 1 << ": " << step.name;
+        EXPECT_EQ(had, step.had) << "step " << i + 1 << ": " << step.name;
+        EXPECT_LE(store.keptBytes(), 2500u) << "step " << i + 1;
+    }
+}
+
 TEST_F(RecordingStoreKeeping, ForgetsAFileThatWentAway) {
     load();
     ASSERT_EQ(store.size(), 1u);
