@@ -4,13 +4,9 @@
 #include "sound/recording_store.h"
 #include "sound/sound_output.h"
 
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
+#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,11 +20,17 @@ namespace sound {
 //
 // Connecting to the audio server and decoding the recordings would compete with bringing
 // the window up, so the output and the loader are made by begin(), or by the first play if
-// that comes sooner; the loader then warms the store with the given recordings. begin()
-// and play() are for one thread, the one that made the player.
+// that comes sooner; a second thread then warms the store with the given recordings, so a
+// press never waits behind the reading of another recording. begin() and play() are for
+// one thread, the one that made the player.
 class LatestOnlyPlayer : public quiz::SoundPort {
 public:
     using OutputFactory = std::function<std::unique_ptr<SoundOutput>()>;
+
+    // How long the player's end waits for its threads. A read that hangs, as on a stalled
+    // network folder, must not keep the program alive once its window has closed: a thread
+    // still busy then is left to end on its own, and what it uses goes with it.
+    static constexpr std::chrono::milliseconds kEndWait{1000};
 
     LatestOnlyPlayer(RecordingStore store, OutputFactory makeOutput,
                      std::vector<std::string> preloads = {});
@@ -40,29 +42,17 @@ public:
     void play(std::string_view bareName) override;
 
 private:
-    void startLoader();
+    // What the threads share; each holds it, so it outlives a player that left one behind.
+    struct Shared;
+
+    void start();
     void queuePreloads();
-    void run();
-    void playNow(const std::string &name, std::uint64_t generation);
-    void cannotPlay(std::string_view name, LoadError error);
-    LoadResult load(const std::string &name, const std::function<void()> &beforeRead);
-    void preloadNow(const std::string &name);
-    bool superseded(std::uint64_t generation);
 
     OutputFactory makeOutput_;
     std::vector<std::string> preloads_;
-    RecordingStore store_;                // loader thread only
-    std::unique_ptr<SoundOutput> output_; // made before the loader starts, then its own
-    bool prepared_ = false;               // loader thread only
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<std::string> pendingPlay_;
-    std::deque<std::string> pendingPreloads_;
-    std::uint64_t generation_ = 0;
-    bool quitting_ = false;
-
+    std::shared_ptr<Shared> shared_;
     std::thread loader_;
+    std::thread warmer_;
 };
 
 } // namespace sound

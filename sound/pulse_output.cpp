@@ -5,6 +5,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -32,6 +33,8 @@ constexpr pa_usec_t kTargetLatencyUs = 2'000'000;
 // the start until the server had asked for more.
 constexpr pa_usec_t kStartMarkUs = 200'000;
 constexpr pa_usec_t kFirstWriteUs = 1'000'000;
+// Longer than what the server's resampler holds of the samples before, a few milliseconds.
+constexpr pa_usec_t kSilentEndUs = 30'000;
 constexpr const char *kAlertSample = "bell-window-system";
 
 // How the desktop's sound settings list the program: under the name, id and
@@ -204,8 +207,22 @@ bool PulseOutput::streamReady() const {
 
 void PulseOutput::silence() {
     current_.reset();
-    if (streamReady())
-        flush();
+    if (!streamReady())
+        return;
+    flush();
+    endInSilence();
+}
+
+// The server's resampler keeps the last samples the stream gave it, however long ago, and
+// sounds them, fading, at the start of the stream's next play: a recording that stops
+// within a tone, or one cut off there, would click at the next play seconds later. So
+// whatever the stream plays ends in a little silence. Started at once, for it may sit below
+// the prebuffer mark.
+void PulseOutput::endInSilence() {
+    const std::vector<std::byte> zeros(
+        pa_usec_to_bytes(kSilentEndUs, pa_stream_get_sample_spec(stream_)));
+    pa_stream_write(stream_, zeros.data(), zeros.size(), nullptr, 0, PA_SEEK_RELATIVE);
+    release(pa_stream_trigger(stream_, nullptr, nullptr));
 }
 
 void PulseOutput::flush() {
@@ -264,8 +281,7 @@ void PulseOutput::feed(std::size_t limit) {
         written_ += count;
     }
     if (written_ == current_->bytes.size()) {
-        // The last bytes may sit below the prebuffer mark; start them anyway.
-        release(pa_stream_trigger(stream_, nullptr, nullptr));
+        endInSilence();
         current_.reset();
     }
 }

@@ -48,6 +48,7 @@ private:
     bool streamReady() const;
     void silence();
     void flush();
+    void endInSilence();
     bool currentCanBegin();
     void beginCurrent();
     void feed(std::size_t limit);
@@ -82,7 +83,7 @@ private:
 // From a click to a sound, and the thread each step runs on:
 //   GUI thread     TSDIAppForm::Button1Click -> quiz::Quiz::answer -> SoundPort::play
 //                  (LatestOnlyPlayer::play, which leaves a note and returns)
-//   loader thread  LatestOnlyPlayer::playNow -> RecordingStore::load (finds the file and
+//   loader thread  LatestOnlyPlayer::Shared::playNow -> RecordingStore::load (finds the file and
 //                  reads it only the first time) -> PulseOutput::start, which asks the
 //                  server to flush what plays
 //   libpulse loop  PulseOutput::onFlushed -> feed (pa_stream_write), then onWritable feeds

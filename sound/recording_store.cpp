@@ -1,11 +1,14 @@
 #include "sound/recording_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -49,20 +52,23 @@ Found openIn(const std::filesystem::path &dir, std::string_view bareName) {
         return {};
     Found found;
     found.path = base / bareName;
-    // Non-blocking: opening a FIFO without a writer would wait for good.
+    // Looked at before it is opened, and opened only when it is a regular file: opening a
+    // FIFO releases a writer waiting on it, and opening a device acts on the device (a serial
+    // port raises its modem lines, which may key a transmitter).
+    struct stat looked {};
+    if (::stat(found.path.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode))
+        return found;
+    // Non-blocking and never a controlling terminal, should the name change after the look.
     const int fd = ::open(found.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat st {};
     if (fd < 0) {
-        // A regular file there that cannot be opened is the answer; anything else is not.
-        const bool regular = errno != ENOENT && errno != ENOTDIR &&
-                             ::stat(found.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        found.error = regular ? LoadError::Unreadable : LoadError::Missing;
+        found.error = errno == ENOENT ? LoadError::Missing : LoadError::Unreadable;
         return found;
     }
-    if (::fstat(fd, &st) != 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino) {
+        // Not the file looked at: the name changed in between, and what it names now is
+        // not trusted.
         found.error = LoadError::Unreadable;
-    } else if (!S_ISREG(st.st_mode)) {
-        found.error = LoadError::Missing;
     } else if (static_cast<std::uint64_t>(st.st_size) > kMaxSoundFileBytes) {
         found.error = LoadError::TooLarge;
     } else {
@@ -103,8 +109,9 @@ bool isBareName(std::string_view name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-RecordingStore::RecordingStore(std::vector<std::filesystem::path> dirs, Decoder decode)
-    : dirs_(std::move(dirs)), decode_(std::move(decode)) {}
+RecordingStore::RecordingStore(std::vector<std::filesystem::path> dirs, Decoder decode,
+                               std::uint64_t keptBytes)
+    : dirs_(std::move(dirs)), decode_(std::move(decode)), budget_(keptBytes) {}
 
 RecordingStore RecordingStore::standard() {
     std::vector<std::filesystem::path> dirs;
@@ -123,6 +130,25 @@ RecordingStore RecordingStore::standard() {
 
 LoadResult RecordingStore::load(std::string_view bareName,
                                 const std::function<void()> &beforeRead) {
+    return obtain(bareName, beforeRead, true);
+}
+
+std::shared_ptr<const Recording> RecordingStore::preload(std::string_view bareName) {
+    return obtain(bareName, {}, false).recording;
+}
+
+std::size_t RecordingStore::size() const {
+    const std::lock_guard lock(*lock_);
+    return kept_.size();
+}
+
+std::uint64_t RecordingStore::keptBytes() const {
+    const std::lock_guard lock(*lock_);
+    return held_;
+}
+
+LoadResult RecordingStore::obtain(std::string_view bareName,
+                                  const std::function<void()> &beforeRead, bool evicting) {
     if (!isBareName(bareName))
         return {nullptr, LoadError::Missing};
     Found found;
@@ -132,12 +158,21 @@ LoadResult RecordingStore::load(std::string_view bareName,
             break;
     }
     const Closing closed = closing(found.fd);
-    const auto kept = kept_.find(bareName);
-    if (kept != kept_.end() && found.error == LoadError::None && kept->second.stamp == found.stamp)
-        return {kept->second.recording, LoadError::None};
-    // What was kept is out of date, or its file went away.
-    if (kept != kept_.end())
-        kept_.erase(kept);
+    {
+        const std::lock_guard lock(*lock_);
+        const auto kept = kept_.find(bareName);
+        if (kept != kept_.end() && found.error == LoadError::None &&
+            kept->second.stamp == found.stamp) {
+            kept->second.lastUse = ++clock_;
+            return {kept->second.recording, LoadError::None};
+        }
+        // What was kept is out of date, or its file went away.
+        forget(bareName);
+        // Warming reads nothing whose file alone would not fit; what it decodes is measured
+        // again before it is kept.
+        if (!evicting && found.error == LoadError::None && held_ + found.stamp.size > budget_)
+            return {nullptr, LoadError::None};
+    }
     if (found.error != LoadError::None)
         return {nullptr, found.error};
 
@@ -150,8 +185,42 @@ LoadResult RecordingStore::load(std::string_view bareName,
     if (!decoded.recording)
         return {nullptr, decoded.error};
     auto recording = std::make_shared<const Recording>(std::move(*decoded.recording));
-    kept_.insert_or_assign(std::string(bareName), Kept{found.stamp, recording});
+    const std::lock_guard lock(*lock_);
+    if (!keep(bareName, Kept{found.stamp, recording}, evicting) && !evicting)
+        return {nullptr, LoadError::None};
     return {std::move(recording), LoadError::None};
+}
+
+void RecordingStore::forget(std::string_view bareName) {
+    const auto kept = kept_.find(bareName);
+    if (kept == kept_.end())
+        return;
+    held_ -= kept->second.recording->bytes.size();
+    kept_.erase(kept);
+}
+
+// Makes room by pushing out the recordings played longest ago where evicting, else only
+// where there is room; a recording larger than the whole budget is never kept.
+bool RecordingStore::keep(std::string_view bareName, const Kept &kept, bool evicting) {
+    forget(bareName);
+    const std::uint64_t bytes = kept.recording->bytes.size();
+    if (bytes > budget_)
+        return false;
+    while (evicting && held_ + bytes > budget_) {
+        const auto oldest =
+            std::min_element(kept_.begin(), kept_.end(), [](const auto &a, const auto &b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
+        forget(oldest->first);
+    }
+    if (held_ + bytes > budget_)
+        return false;
+    Kept entry = kept;
+    entry.lastUse = ++clock_;
+    // Counted once held, so that a throw on the way leaves the count true.
+    kept_.insert_or_assign(std::string(bareName), std::move(entry));
+    held_ += bytes;
+    return true;
 }
 
 } // namespace sound

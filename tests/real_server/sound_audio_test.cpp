@@ -411,6 +411,83 @@ TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
         << "the long tone came back after the new sound";
 }
 
+// How the sound before the next play stops within a tone.
+struct MidToneCase {
+    const char *name;
+    // Else the recording stops there itself, as a truncated file's does.
+    bool cutOffByAMissingRecording;
+    friend void PrintTo(const MidToneCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class SoundAudioAfterMidTone : public SoundAudioTest,
+                               public testing::WithParamInterface<MidToneCase> {};
+
+// A sound that stops within a tone, and seconds later the next play, read from disk at its
+// press as one put back in place of a damaged copy is: the next one starts in silence. Nothing
+// of where the sound before stopped may sound at its start, however long ago that was.
+TEST_P(SoundAudioAfterMidTone, TheNextPlayStartsInSilence) {
+    const Fixture longTone = fixture("tt", 500, 5);
+    const Fixture next = fixture("q3xe");
+    std::vector<std::int16_t> samples = morse::renderText(longTone.text, longTone.settings);
+    const int rate = longTone.settings.sampleRate;
+    if (!GetParam().cutOffByAMissingRecording) {
+        // Into the first dash, then on to the loudest sample of the next cycle.
+        const auto middle = samples.begin() + rate * (longTone.settings.leadMs + 100) / 1000;
+        const auto peak = std::max_element(middle, middle + rate / 500, [](auto a, auto b) {
+            return std::abs(int(a)) < std::abs(int(b));
+        });
+        samples.erase(peak + 1, samples.end());
+    }
+    morse::writeWav(dir / "first.wav", samples, static_cast<std::uint32_t>(rate));
+    morse::writeWav(dir / next.fileName(), morse::renderText(next.text, next.settings),
+                    next.settings.sampleRate);
+    startPlayerOn({"first.wav"});
+
+    MonitorCapture capture(dir / "capture.wav");
+    player->play("first.wav");
+    if (GetParam().cutOffByAMissingRecording) {
+        std::this_thread::sleep_for(400ms); // well inside the first dash, 720 ms long
+        player->play("missing.wav");
+    }
+    // Heard, then some seconds of silence.
+    const double silent = 4;
+    double stopped = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + kHang;;) {
+        const std::vector<float> heard = capture.soFar();
+        const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+        if (!segments.empty() && static_cast<double>(heard.size()) / MonitorCapture::kRate >=
+                                     segments.back().end + silent) {
+            stopped = segments.back().end;
+            break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "first.wav was not heard";
+        std::this_thread::sleep_for(20ms);
+    }
+    playThrough(next, capture);
+    const std::vector<float> heard = capture.stop();
+
+    const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
+    const auto first = std::find_if(segments.begin(), segments.end(),
+                                    [&](const auto &s) { return s.start > stopped + silent; });
+    ASSERT_NE(first, segments.end()) << "q3xe was not heard";
+    // From just after the stop to just before q3xe's first element, whose lead is silent.
+    const auto from = heard.begin() + static_cast<long>((stopped + 0.05) * MonitorCapture::kRate);
+    const auto to =
+        heard.begin() + static_cast<long>((first->start - 0.01) * MonitorCapture::kRate);
+    ASSERT_LT(from, to);
+    const auto loudest =
+        std::max_element(from, to, [](float a, float b) { return std::abs(a) < std::abs(b); });
+    EXPECT_LT(std::abs(*loudest), 0.01f)
+        << "sound of " << *loudest << " at "
+        << double(loudest - heard.begin()) / MonitorCapture::kRate << " s, the stop at " << stopped
+        << " s, q3xe's first element at " << first->start << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, SoundAudioAfterMidTone,
+                         testing::Values(MidToneCase{"truncated", false},
+                                         MidToneCase{"cut_off", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A press whose recording is missing cuts off what still plays, so the sign before never
 // sounds on, and sounds the desktop's alert (the rig's, at a pitch of its own) in its place.
 TEST_F(SoundAudioTest, AMissingRecordingCutsOffTheOneStillPlayingAndSoundsTheAlert) {

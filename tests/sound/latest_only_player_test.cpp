@@ -7,13 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -137,6 +143,79 @@ TEST_F(LatestOnlyPlayerTest, APlayBeforeBeginIsNotLost) {
     EXPECT_EQ(output->waitFor(2), (Events{"stop", "start 8000"}));
     player->begin();
     EXPECT_EQ(made, 1);
+}
+
+// A decode that waits where the test wants it to, as a read of a stalled network folder or a
+// huge file would: pass() waits there until open().
+class Gate {
+public:
+    void pass() {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+    // Whether a decode reached the gate within a bound only a hang exceeds.
+    bool waitEntered() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [this] { return entered_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool open_ = false;
+};
+
+// Decodes as usual, but waits at the gate for recordings of the given rate.
+sound::RecordingStore::Decoder heldAt(std::shared_ptr<Gate> gate, std::uint32_t rate) {
+    return [gate = std::move(gate), rate](const std::vector<std::byte> &bytes) {
+        sound::WavResult result = sound::readWav(bytes);
+        if (result.recording && result.recording->layout.rate == rate)
+            gate->pass();
+        return result;
+    };
+}
+
+// A press plays while another recording is still being read ahead, however long that takes.
+TEST_F(LatestOnlyPlayerTest, APressNeverWaitsBehindAPreload) {
+    const auto gate = std::make_shared<Gate>();
+    player = makePlayer({"b.wav"}, heldAt(gate, 11025));
+    player->begin();
+    ASSERT_TRUE(gate->waitEntered());
+    player->play("a.wav");
+    const Events heard = output->waitFor(2);
+    gate->open();
+    EXPECT_EQ(heard, (Events{"stop", "start 8000"}));
+    EXPECT_EQ(finish(2), (Events{"stop", "start 8000"}));
+}
+
+// A read that never returns, as on a stalled network folder, holds the player's end no longer
+// than its bound, so the program ends with its window; the loader left behind ends once the
+// read does, and lets go of what it held.
+TEST_F(LatestOnlyPlayerTest, ItsEndWaitsNoLongerThanItsBoundForAHungRead) {
+    const auto gate = std::make_shared<Gate>();
+    player = makePlayer({}, heldAt(gate, 8000));
+    player->play("a.wav");
+    ASSERT_TRUE(gate->waitEntered());
+    auto ended = std::async(std::launch::async, [this] { player.reset(); });
+    const bool inTime = ended.wait_for(sound::LatestOnlyPlayer::kEndWait +
+                                       std::chrono::seconds(5)) == std::future_status::ready;
+    gate->open();
+    ended.wait();
+    EXPECT_TRUE(inTime);
+    // The decoder, and the gate with it, go once the loader has ended.
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         gate.use_count() > 1 && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(gate.use_count(), 1);
+    EXPECT_EQ(*journal, (Events{"stop"}));
 }
 
 struct ThrowCase {

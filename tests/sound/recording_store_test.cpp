@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -15,10 +18,12 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +86,80 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto &p) { makeSized(p, sound::kMaxSoundFileBytes + 1); },
                  LoadError::TooLarge}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A name that is no regular file, or a link to one, stands for something that acts when it is
+// opened: a FIFO releases the writer waiting on it, a device acts on its hardware (a serial
+// port raises its modem lines). The store never opens it, and passes it over; inotify sees
+// every open of what the name stands for.
+struct SpecialCase {
+    const char *name;
+    bool terminal; // a terminal device (a pseudo-terminal's), else a FIFO with a writer waiting
+    bool link;     // the name a link to it; a test cannot make a device of its own
+    friend void PrintTo(const SpecialCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class RecordingStoreSpecial : public testing::TestWithParam<SpecialCase> {
+protected:
+    ~RecordingStoreSpecial() override {
+        // The writer, if still waiting, is let go by a reader of our own.
+        const int reader = writer.joinable() ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        if (writer.joinable())
+            writer.join();
+        for (const int fd : {reader, terminal, watch})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    // Makes what the case names and gives its path.
+    std::filesystem::path make() {
+        if (GetParam().terminal) {
+            terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+            EXPECT_GE(terminal, 0);
+            EXPECT_EQ(::grantpt(terminal), 0);
+            EXPECT_EQ(::unlockpt(terminal), 0);
+            return ::ptsname(terminal);
+        }
+        EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        writer = std::thread([this] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            released = true;
+            if (fd >= 0)
+                ::close(fd);
+        });
+        return fifo;
+    }
+
+    TempDir dir;
+    std::filesystem::path fifo = dir / "fifo";
+    int terminal = -1;
+    int watch = -1;
+    std::thread writer;
+    std::atomic<bool> released = false;
+};
+
+TEST_P(RecordingStoreSpecial, IsNeverOpened) {
+    const std::filesystem::path name = dir / "sound.wav";
+    if (!GetParam().link)
+        fifo = name;
+    const std::filesystem::path target = make();
+    if (GetParam().link)
+        std::filesystem::create_symlink(target, name);
+    watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, name.c_str(), IN_OPEN), 0);
+
+    EXPECT_EQ(sound::RecordingStore({dir.path()}).load("sound.wav").error, LoadError::Missing);
+    std::array<char, 4096> events{};
+    EXPECT_EQ(::read(watch, events.data(), events.size()), -1) << "opened";
+    EXPECT_EQ(errno, EAGAIN);
+    EXPECT_FALSE(released);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, RecordingStoreSpecial,
+                         testing::Values(SpecialCase{"fifo_with_a_writer", false, false},
+                                         SpecialCase{"link_to_a_fifo_with_a_writer", false, true},
+                                         SpecialCase{"link_to_a_terminal", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 std::size_t openDescriptors() {
     const std::filesystem::directory_iterator fds("/proc/self/fd");
@@ -303,6 +382,52 @@ INSTANTIATE_TEST_SUITE_P(Tools, RecordingStoreKeptTime,
                                               std::filesystem::rename(beside, file);
                                           }}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// What is kept stays within its budget, here two and a half recordings of 1000 bytes: a
+// play pushes out the recording played longest ago, one larger than the whole budget plays
+// but is not kept, and warming reads only what fits beside what is kept, never pushing out
+// what was played. Each step: what it loads, whether that is read from disk, whether it is
+// had at all.
+struct BudgetStep {
+    bool preload;
+    const char *name;
+    bool read;
+    bool had;
+};
+
+TEST(RecordingStoreBudget, KeepsTheRecentlyPlayedWithinIt) {
+    TempDir dir;
+    for (const char *name : {"a.wav", "b.wav", "c.wav"})
+        dir.write(name, wavBytes({.dataBytes = 1000}));
+    dir.write("big.wav", wavBytes({.dataBytes = 3000}));
+    int decoded = 0;
+    sound::RecordingStore store(
+        {dir.path()},
+        [&decoded](const std::vector<std::byte> &bytes) {
+            ++decoded;
+            return sound::readWav(bytes);
+        },
+        2500);
+    const std::vector<BudgetStep> steps{
+        {false, "a.wav", true, true},   {false, "b.wav", true, true},
+        {false, "a.wav", false, true}, // kept, and now played after b
+        {false, "c.wav", true, true},  // pushes out b
+        {false, "a.wav", false, true},  {false, "b.wav", true, true},   // pushes out c
+        {false, "big.wav", true, true}, {false, "big.wav", true, true}, // never kept
+        {false, "a.wav", false, true}, // nor did it push anything out
+        {true, "c.wav", false, false}, // no room beside a and b
+        {true, "a.wav", false, true},  // kept already
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const BudgetStep &step = steps[i];
+        const int before = decoded;
+        const bool had = step.preload ? store.preload(step.name) != nullptr
+                                      : store.load(step.name).recording != nullptr;
+        EXPECT_EQ(decoded != before, step.read) << "step " << i + 1 << ": " << step.name;
+        EXPECT_EQ(had, step.had) << "step " << i + 1 << ": " << step.name;
+        EXPECT_LE(store.keptBytes(), 2500u) << "step " << i + 1;
+    }
+}
 
 TEST_F(RecordingStoreKeeping, ForgetsAFileThatWentAway) {
     load();
