@@ -1,11 +1,11 @@
 #include "app/startup_guard.h"
 
+#include <QByteArray>
 #include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 #include <utility>

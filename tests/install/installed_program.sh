@@ -112,7 +112,7 @@ check_manual_page_paths() { # ROOT DESTDIR
         while read -r path; do
             named=$((named + 1))
             [[ -e $destdir$path ]] || missing+="  ${page##*/}: $path"$'\n'
-        done < <(zcat "$page" | groff -man -Tutf8 -P-cbou 2>/dev/null |
+        done < <(zcat "$page" | groff -man -Tutf8 -P-cbou -rLL=1000n -rHY=0 2>/dev/null |
             grep -oE '(^|[[:space:]"(“])/[[:alnum:]_./+-]+' | sed -E 's/^[^/]+//; s/[.]+$//' | sort -u)
     done
     ((named >= 2)) || fail "the manual pages name $named installed paths"

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <getopt.h>
 #include <iterator>
 #include <stdexcept>
