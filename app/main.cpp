@@ -1,5 +1,6 @@
 #include "app/after_first_paint.h"
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/display_scaling.h"
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
@@ -10,12 +11,18 @@
 #include "ui/tsdiappform.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 int main(int argc, char **argv) {
-    // The program takes no arguments: not even Qt's own options may change it.
+    // Answered before anything needs a display.
+    if (const std::optional<int> status = app::answerCommandLine(argc, argv)) {
+        return *status;
+    }
+    // Qt's own options, which Qt would read from the arguments, are refused above: none may
+    // change the program.
     static int qtArgc = 1;
     static char *qtArgv[] = {argc > 0 ? argv[0] : const_cast<char *>("morsequiz"), nullptr};
 

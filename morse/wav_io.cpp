@@ -2,12 +2,15 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -34,13 +37,13 @@ struct TemporaryFile {
     std::string name;
     int fd = -1;
     int error = 0;
-    bool renamed = false;
+    bool kept = false;
 
     ~TemporaryFile() {
         if (fd >= 0) {
             ::close(fd);
         }
-        if (!renamed) {
+        if (!kept) {
             ::unlink(name.c_str());
         }
     }
@@ -94,15 +97,50 @@ sf_count_t writeFile(const void *data, sf_count_t count, void *user) {
     return written;
 }
 
+// The mode of the regular file at the target (a link followed), or none when nothing stands
+// there. Anything else is refused: renaming over a device node or a FIFO would turn it into a
+// file, and writing through it could reach a device.
+std::optional<mode_t> replaceableMode(const std::filesystem::path &path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        fail(path, std::strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        fail(path, "not a regular file");
+    }
+    return status.st_mode & 07777;
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// ".<name>.XXXXXX" in the folder, the name cut short where the whole would pass the folder's
+// limit on the length of a name, so that any name the target may have works.
+std::string temporaryPattern(const std::filesystem::path &directory, const std::string &name) {
+    const std::string added = ".XXXXXX";
+    const long limit = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+    const std::size_t longest = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    const std::size_t room = longest > added.size() + 1 ? longest - added.size() - 1 : 0;
+    return (directory / ("." + name.substr(0, std::min(name.size(), room)) + added)).string();
+}
+
 } // namespace
 
-void writeWav(const std::filesystem::path &path, std::span<const std::int16_t> samples,
-              int sampleRate) {
+StagedWav::StagedWav(const std::filesystem::path &path, std::span<const std::int16_t> samples,
+                     int sampleRate)
+    : target_(path) {
     if (path.empty() || !path.has_filename()) {
         fail(path, "not a file name");
     }
+    const std::optional<mode_t> older = replaceableMode(path);
     const std::filesystem::path directory = path.parent_path().empty() ? "." : path.parent_path();
-    std::string name = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = temporaryPattern(directory, path.filename().string());
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
         fail(path, std::strerror(errno));
@@ -125,16 +163,38 @@ void writeWav(const std::filesystem::path &path, std::span<const std::int16_t> s
     if (sf_close(file.release()) != 0 || temporary.error != 0) {
         fail(path, temporary.causeOr("could not finish the file"));
     }
-    // mkstemp makes the file private; a recording should be as readable as any other file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    // Flushed before the rename, so that the name never stands for data still in flight.
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0 ||
-        ::close(std::exchange(temporary.fd, -1)) != 0 ||
-        ::rename(temporary.name.c_str(), path.c_str()) != 0) {
+    // mkstemp makes the file private; the recording gets the mode of the file it replaces, or
+    // that of any new file. Flushed before it can be renamed, so that the name never stands for
+    // data still in flight.
+    if (::fchmod(fd, older ? *older : newFileMode()) != 0 || ::fsync(fd) != 0 ||
+        ::close(std::exchange(temporary.fd, -1)) != 0) {
         fail(path, std::strerror(errno));
     }
-    temporary.renamed = true;
+    temporary.kept = true;
+    temporary_ = temporary.name;
+}
+
+StagedWav::StagedWav(StagedWav &&other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})) {}
+
+StagedWav::~StagedWav() {
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+    }
+}
+
+void StagedWav::commit() {
+    // What stands at the name is looked at again: it may have changed while this was written.
+    replaceableMode(target_);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail(target_, std::strerror(errno));
+    }
+    temporary_.clear();
+}
+
+void writeWav(const std::filesystem::path &path, std::span<const std::int16_t> samples,
+              int sampleRate) {
+    StagedWav(path, samples, sampleRate).commit();
 }
 
 std::vector<float> readWavMono(const std::filesystem::path &path, int *sampleRate) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Without a display the program says so in one line and exits non-zero, with no
-# core dump; Qt's own -platform option cannot talk it round.
+# core dump; Qt's own -platform option, passed as a word after "--", cannot talk it round.
 set -u
 program=$1
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 ulimit -c 0
-for args in "" "-platform offscreen"; do
+for args in "" "-- -platform offscreen"; do
     # shellcheck disable=SC2086
     err=$(timeout 20 "$program" $args 2>&1 >/dev/null)
     status=$?

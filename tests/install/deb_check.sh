@@ -46,7 +46,8 @@ listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' |
 [[ $listed == "$(cd "$work/root/usr" && find . ! -type d -printf '%P\n' | sort)" ]] ||
     fail "dpkg-deb -c and the unpacked files disagree"
 check_tree "$work/root/usr" "$build_bin"
-echo "ok: the package holds the program, ten recordings, desktop entry, metainfo and icons"
+check_manual_page_paths "$work/root/usr" "$work/root"
+echo "ok: the package holds the program, ten recordings, desktop entry, metainfo and icons, and the manual pages name them"
 
 # Debian's own checker, this release's lintian, down to its informational tags.
 # The maintainer's address is a placeholder until the project has a real one;

@@ -15,7 +15,8 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$work/install.log")"
 check_tree "$prefix" "$build_bin"
-echo "ok: the prefix holds the program, ten recordings, desktop entry, metainfo and icons"
+check_manual_page_paths "$prefix" ""
+echo "ok: the prefix holds the program, ten recordings, desktop entry, metainfo and icons, and the manual pages name them"
 
 require desktop-file-validate appstreamcli
 # Hints are advice; errors and warnings are not.

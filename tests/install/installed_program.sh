@@ -102,6 +102,24 @@ $(diff <(echo "$want") <(echo "$have") | grep '^[<>]')"
         "$root/share/metainfo/$app_id.metainfo.xml" || fail "the metainfo does not launch the desktop entry"
 }
 
+# Every absolute path the manual pages of an installed tree name, as a reader sees them, is
+# there: looked for under DESTDIR, empty for a prefix installed to, the unpacked root for a
+# .deb (whose pages name /usr/...). The pages must name some, or the reading went wrong.
+check_manual_page_paths() { # ROOT DESTDIR
+    local root=$1 destdir=$2 page path named=0 missing=""
+    require groff
+    for page in "$root"/share/man/man1/*.1.gz; do
+        while read -r path; do
+            named=$((named + 1))
+            [[ -e $destdir$path ]] || missing+="  ${page##*/}: $path"$'\n'
+        done < <(zcat "$page" | groff -man -Tutf8 -P-cbou -rLL=1000n -rHY=0 2>/dev/null |
+            grep -oE '(^|[[:space:]"(“])/[[:alnum:]_./+-]+' | sed -E 's/^[^/]+//; s/[.]+$//' | sort -u)
+    done
+    ((named >= 2)) || fail "the manual pages name $named installed paths"
+    [[ -z $missing ]] || fail "the manual pages name paths the installation lacks:
+$missing"
+}
+
 app_pid=""
 tracer_pid=""
 trace_log=""

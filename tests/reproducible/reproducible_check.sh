@@ -123,7 +123,10 @@ build() { # NAME SOURCE_COPY BUILD_FOLDER UMASK LOCALE LOCPATH TZ HOW_IT_GETS_T 
         cd "$src"
         cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
         cmake --build "$bld"
-        cmake --install "$bld" --prefix "$work/$name/installed"
+        # One prefix for both, staged under DESTDIR: the manual pages name the prefix. The
+        # prefix's own folders are made as an install makes its others, whatever the umask.
+        install -d -m 0755 "$work/$name/installed/usr" "$work/$name/installed/usr/local"
+        DESTDIR=$work/$name/installed cmake --install "$bld" --prefix /usr/local
         cpack --config "$bld/CPackConfig.cmake" -B "$work/$name/package"
     ) >>"$log" 2>&1; then
         fail "build $name failed; the end of $log:

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"output is a folder", {"FOLDER", "abc"}, "cannot write", kRefused},
         BadRun{"only white space", {"OUT", " \t"}, "empty", kRefused},
         BadRun{"no text", {"OUT"}, "need an output file", kUsage},
-        BadRun{"option without value", {"OUT", "abc", "--tone"}, "--tone needs a value", kUsage},
+        BadRun{"option without value", {"OUT", "abc", "--tone"}, "'--tone' needs a value", kUsage},
         BadRun{"unknown option", {"--speed", "20", "OUT", "abc"}, "--speed", kUsage},
         BadRun{"call signs at a bad speed", {"--wpm", "70", "--call-signs", "DIR"}, "60", kRefused},
         BadRun{"call signs below a file", {"--call-signs", "BLOCKED"}, "cannot create", kRefused}));

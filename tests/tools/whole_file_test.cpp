@@ -1,7 +1,8 @@
-// morse-wav writes each recording whole or not at all: whatever system call fails, and
-// whenever the run is interrupted, the folder holds the older file as it was or the new one
-// complete, never a half recording the quiz would play, and no temporary file. strace makes
-// the calls fail and sends the signal, each at a chosen call.
+// morse-wav writes each recording whole or not at all, and the ten call signs as one set:
+// whatever system call fails, and whenever the run is interrupted, the folder holds the older
+// file (or set) as it was or the new one complete, never a half recording the quiz would play
+// nor a set of mixed speeds, and no temporary file. strace makes the calls fail and sends the
+// signal, each at a chosen call.
 #include "core/sign_table.h"
 #include "run_tool.h"
 #include "temp_dir.h"
@@ -155,39 +156,90 @@ INSTANTIATE_TEST_SUITE_P(Calls, FailingCallTest,
                                          CallFault{"the rename into place", "/^rename(at2?)?$",
                                                    false, "EACCES", "Permission denied"}));
 
-// A signal that asks the program to end, at each write in turn: the recording being written
-// is finished first, and the run ends before the next.
-TEST(WholeFile, AnInterruptedRunEndsBetweenWholeRecordings) {
-    const TempDir reference;
-    ASSERT_EQ(runMorseWav({"--call-signs", reference.path().string()}).exitCode, 0);
+// The ten call signs are one set: a run over an older set that fails, or is asked to end, at
+// any write of any recording leaves the older set as it was and no temporary file, never a
+// set of mixed speeds. The older set is made at another speed than the run's.
+struct SetFault {
+    const char *why;
+    const char *how; // what strace does at the write, its -e inject= syntax
+    int exitCode;
+    int signal;
+    const char *says; // the end of the error line
+};
+
+std::ostream &operator<<(std::ostream &out, const SetFault &f) {
+    return out << f.why;
+}
+
+class OlderCallSignSet : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(runMorseWav({"--wpm", "25", "--call-signs", older_.path().string()}).exitCode, 0);
+        for (const quiz::Sign &sign : quiz::kSigns) {
+            names_.emplace_back(sign.soundFile);
+        }
+        std::sort(names_.begin(), names_.end());
+    }
+
+    // A folder holding a copy of the older set.
+    void copyOlderSetTo(const TempDir &dir) const {
+        for (const std::string &name : names_) {
+            std::filesystem::copy_file(older_ / name, dir / name);
+        }
+    }
+
+    void expectOlderSetIn(const TempDir &dir) const {
+        ASSERT_EQ(dir.entries(), names_);
+        for (const std::string &name : names_) {
+            EXPECT_TRUE(contentsOf(dir / name) == contentsOf(older_ / name))
+                << name << " was replaced";
+        }
+    }
+
+    TempDir older_;
+    std::vector<std::string> names_;
+};
+
+class CallSignSetTest : public OlderCallSignSet, public testing::WithParamInterface<SetFault> {};
+
+TEST_P(CallSignSetTest, AtAnyWriteLeavesTheOlderSet) {
     const std::vector<OutputCall> writes = outputCalls("write", {"--call-signs", "OUT"});
     ASSERT_GE(writes.size(), 2 * quiz::kSigns.size()) << "a header and the samples at least";
     for (const OutputCall &write : writes) {
-        SCOPED_TRACE("SIGTERM at write " + std::to_string(write.number) + ", to " +
-                     write.file.filename().string());
-        const auto writing =
-            std::find_if(quiz::kSigns.begin(), quiz::kSigns.end(), [&](const quiz::Sign &sign) {
-                return write.file.filename().string().find(sign.soundFile) != std::string::npos;
-            });
-        ASSERT_NE(writing, quiz::kSigns.end());
-        std::vector<std::string> finished;
-        for (auto sign = quiz::kSigns.begin(); sign <= writing; ++sign) {
-            finished.emplace_back(sign->soundFile);
-        }
-        std::sort(finished.begin(), finished.end());
+        SCOPED_TRACE(std::string(GetParam().why) + " at write " + std::to_string(write.number) +
+                     ", to " + write.file.filename().string());
         const TempDir dir;
+        copyOlderSetTo(dir);
 
-        const ToolRun run = runMorseWav(
-            {"--call-signs", dir.path().string()},
-            straceInjecting("write", "signal=SIGTERM:when=" + std::to_string(write.number)));
+        const ToolRun run =
+            runMorseWav({"--call-signs", dir.path().string()},
+                        straceInjecting("write", std::string(GetParam().how) +
+                                                     ":when=" + std::to_string(write.number)));
 
-        EXPECT_EQ(run.signal, SIGTERM);
-        ASSERT_EQ(dir.entries(), finished);
-        for (const std::string &name : finished) {
-            EXPECT_TRUE(contentsOf(dir / name) == contentsOf(reference / name))
-                << name << " differs from a clean run's";
-        }
+        EXPECT_EQ(run.exitCode, GetParam().exitCode);
+        EXPECT_EQ(run.signal, GetParam().signal);
+        EXPECT_TRUE(run.standardError.ends_with(GetParam().says)) << run.standardError;
+        expectOlderSetIn(dir);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CallSignSetTest,
+                         testing::Values(SetFault{"a full disk", "error=ENOSPC", kRefused, 0,
+                                                  ": No space left on device\n"},
+                                         SetFault{"SIGTERM", "signal=SIGTERM", -1, SIGTERM, ""}));
+
+// A file-size limit below some of the recordings: the write that passes it fails (the
+// limit's signal would end the run and leave the temporary file) and the run says so.
+TEST_F(OlderCallSignSet, AFileSizeLimitLeavesTheOlderSet) {
+    const TempDir dir;
+    copyOlderSetTo(dir);
+    // q3xe, written first, fits; q3xu, written next, does not.
+    const ToolRun run =
+        runMorseWav({"--call-signs", dir.path().string()}, {"prlimit", "--fsize=150000"});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, kRefused);
+    EXPECT_TRUE(run.standardError.ends_with(": File too large\n")) << run.standardError;
+    expectOlderSetIn(dir);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 void writeCallSigns(const std::filesystem::path &directory, const morse::ToneSettings &settings) {
     morse::checkSettings(settings);
@@ -14,9 +15,18 @@ void writeCallSigns(const std::filesystem::path &directory, const morse::ToneSet
     if (error) {
         throw std::runtime_error("cannot create '" + directory.string() + "': " + error.message());
     }
+    const HeldSignals held;
+    // Declared after `held`, so that an interrupted run's temporary files are gone before the
+    // signal takes effect.
+    std::vector<morse::StagedWav> staged;
     for (const quiz::Sign &sign : quiz::kSigns) {
-        const HeldSignals held; // an interrupted run ends between two whole recordings
-        morse::writeWav(directory / sign.soundFile, morse::renderText(sign.code, settings),
-                        settings.sampleRate);
+        staged.emplace_back(directory / sign.soundFile, morse::renderText(sign.code, settings),
+                            settings.sampleRate);
+        if (held.pending()) {
+            return;
+        }
+    }
+    for (morse::StagedWav &recording : staged) {
+        recording.commit();
     }
 }

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <getopt.h>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 const char *const kUsage =
     "Usage: morse-wav [OPTIONS] OUTPUT.wav TEXT...\n"
@@ -19,11 +22,41 @@ const char *const kUsage =
     "  --lead MS         silence before the first element (default 50)\n"
     "  --tail MS         silence after the last element (default 300)\n"
     "  --volume DB       peak level in dBFS (default -3)\n"
-    "  --call-signs DIR  write every call sign of the quiz as DIR/<code>.wav\n"
-    "  --help            show this help\n"
-    "Options take their value as the next argument or after '='; '--' ends the options.\n";
+    "  --call-signs DIR  write every call sign of the quiz as DIR/<code>.wav, all ten or none\n"
+    "  -h, --help        show this help\n"
+    "  --version         show the version\n"
+    "Options take their value as the next argument or after '='. '--' ends the options: text\n"
+    "that starts with '-' goes after it. An existing OUTPUT must be a regular file.\n";
 
 namespace {
+
+struct NumericOption {
+    const char *name;
+    double morse::ToneSettings::*field;
+};
+
+constexpr NumericOption kNumericOptions[] = {
+    {"wpm", &morse::ToneSettings::wpm},         {"farnsworth", &morse::ToneSettings::farnsworthWpm},
+    {"tone", &morse::ToneSettings::toneHz},     {"rise", &morse::ToneSettings::riseMs},
+    {"lead", &morse::ToneSettings::leadMs},     {"tail", &morse::ToneSettings::tailMs},
+    {"volume", &morse::ToneSettings::volumeDb},
+};
+
+// getopt_long's answers for the options; a numeric option answers kFirstNumeric + its index.
+enum : int { kHelp = 'h', kVersion = 256, kCallSigns, kRate, kFirstNumeric };
+
+std::vector<option> longOptions() {
+    std::vector<option> options{{"help", no_argument, nullptr, kHelp},
+                                {"version", no_argument, nullptr, kVersion},
+                                {"call-signs", required_argument, nullptr, kCallSigns},
+                                {"rate", required_argument, nullptr, kRate}};
+    for (std::size_t i = 0; i < std::size(kNumericOptions); ++i) {
+        options.push_back({kNumericOptions[i].name, required_argument, nullptr,
+                           kFirstNumeric + static_cast<int>(i)});
+    }
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
 
 double parseNumber(std::string_view option, std::string_view text) {
     double value = 0;
@@ -45,70 +78,68 @@ int parseWholeNumber(std::string_view option, std::string_view text) {
     return static_cast<int>(value);
 }
 
-// Stores the value of a numeric option; false when the name is not one.
-bool setNumericOption(morse::ToneSettings &s, std::string_view name, std::string_view value) {
-    struct NumericOption {
-        std::string_view name;
-        double morse::ToneSettings::*field;
-    };
-    static constexpr NumericOption kOptions[] = {
-        {"--wpm", &morse::ToneSettings::wpm},
-        {"--farnsworth", &morse::ToneSettings::farnsworthWpm},
-        {"--tone", &morse::ToneSettings::toneHz},
-        {"--rise", &morse::ToneSettings::riseMs},
-        {"--lead", &morse::ToneSettings::leadMs},
-        {"--tail", &morse::ToneSettings::tailMs},
-        {"--volume", &morse::ToneSettings::volumeDb},
-    };
-    for (const NumericOption &option : kOptions) {
-        if (option.name == name) {
-            s.*option.field = parseNumber(name, value);
-            return true;
-        }
+// The one line for an option getopt_long refused, from its optopt (the letter of an unknown
+// short option; 0, or the answer of the long option, for a long one) and the last word it read.
+std::string refusal(const std::vector<option> &options, int refused, std::string_view word,
+                    bool missingValue) {
+    const bool longOption = refused == 0 || refused >= kVersion || refused == kHelp;
+    if (!longOption) {
+        return "unknown option '-" + std::string(1, static_cast<char>(refused)) + "'";
     }
-    if (name == "--rate") {
-        s.sampleRate = parseWholeNumber(name, value);
-        return true;
+    const std::string_view name = word.substr(2, word.find('=') - 2);
+    int matches = 0;
+    for (const option &o : options) {
+        matches += o.name != nullptr && std::string_view(o.name).starts_with(name) ? 1 : 0;
     }
-    return false;
+    const std::string quoted = "'--" + std::string(name) + "'";
+    if (missingValue) {
+        return "option " + quoted + " needs a value";
+    }
+    if (matches == 0) {
+        return "unknown option " + quoted;
+    }
+    return matches > 1 ? "option " + quoted + " is ambiguous"
+                       : "option " + quoted + " takes no value";
 }
 
 } // namespace
 
-Request parseCommandLine(const std::vector<std::string> &arguments) {
+Request parseCommandLine(int argc, char **argv) {
     Request request;
-    std::vector<std::string> positional;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (optionsEnded || !argument.starts_with("--")) {
-            positional.emplace_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--help") {
+    const std::vector<option> options = longOptions();
+    // getopt_long reorders the words so that the options come first; it does so on a copy.
+    std::vector<char *> words(argv, argv + argc);
+    words.push_back(nullptr);
+    opterr = 0; // its own messages would not say where to look
+    optind = 0; // starts afresh
+    int answer = 0;
+    while ((answer = getopt_long(argc, words.data(), ":h", options.data(), nullptr)) != -1) {
+        const char *value = optarg;
+        switch (answer) {
+        case kHelp:
             request.help = true;
             return request;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            throw std::invalid_argument(std::string(name) + " needs a value");
-        }
-        if (name == "--call-signs") {
+        case kVersion:
+            request.version = true;
+            return request;
+        case kCallSigns:
             request.callSignDir = value;
-        } else if (!setNumericOption(request.settings, name, value)) {
-            throw std::invalid_argument("unknown option '" + std::string(name) + "'");
+            break;
+        case kRate:
+            request.settings.sampleRate = parseWholeNumber("--rate", value);
+            break;
+        case '?':
+        case ':':
+            throw std::invalid_argument(refusal(
+                options, optopt, words[static_cast<std::size_t>(optind) - 1], answer == ':'));
+        default: {
+            const NumericOption &numeric =
+                kNumericOptions[static_cast<std::size_t>(answer - kFirstNumeric)];
+            request.settings.*numeric.field = parseNumber(std::string("--") + numeric.name, value);
+        }
         }
     }
+    const std::vector<std::string> positional(words.begin() + optind, words.begin() + argc);
 
     if (!request.callSignDir.empty()) {
         if (!positional.empty()) {

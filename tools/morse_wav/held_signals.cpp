@@ -1,16 +1,32 @@
 #include "held_signals.h"
 
-#include <initializer_list>
+#include <array>
+
+namespace {
+
+constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+} // namespace
 
 HeldSignals::HeldSignals() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        sigaddset(&held, signal);
+    sigemptyset(&held_);
+    for (const int signal : kEndingSignals) {
+        sigaddset(&held_, signal);
     }
-    sigprocmask(SIG_BLOCK, &held, &previous_);
+    sigprocmask(SIG_BLOCK, &held_, &previous_);
 }
 
 HeldSignals::~HeldSignals() {
     sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+bool HeldSignals::pending() const {
+    sigset_t waiting;
+    sigpending(&waiting);
+    for (const int signal : kEndingSignals) {
+        if (sigismember(&waiting, signal) == 1) {
+            return true;
+        }
+    }
+    return false;
 }

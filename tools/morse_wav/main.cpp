@@ -4,20 +4,34 @@
 #include "morse/morse_audio.h"
 #include "morse/wav_io.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kRenderError = 1;
 
+// What was asked for on standard output; a write that fails (a full disk, a closed pipe) fails
+// the run, since the answer was not given.
+void print(const std::string &text) {
+    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+        throw std::runtime_error(std::string("cannot write to standard output: ") +
+                                 std::strerror(errno));
+    }
+}
+
 int run(const Request &request) {
     if (request.help) {
-        std::cout << kUsage;
+        print(kUsage);
+    } else if (request.version) {
+        print("morse-wav (morsequiz) " MORSEQUIZ_VERSION "\n");
     } else if (!request.callSignDir.empty()) {
         writeCallSigns(request.callSignDir, request.settings);
     } else {
@@ -31,9 +45,12 @@ int run(const Request &request) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Past a file-size limit a write then fails (EFBIG) and takes the error path, which removes
+    // the temporary file and says why, rather than the limit's signal ending the run half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     Request request;
     try {
-        request = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        request = parseCommandLine(argc, argv);
     } catch (const std::invalid_argument &error) {
         std::cerr << "morse-wav: " << error.what() << " (see morse-wav --help)\n";
         return kUsageError;
