@@ -3,14 +3,18 @@
 # debootstrap from the archive this machine's apt uses: the packages come from
 # scripts/setup.sh in that root, the tests start their own servers there.
 #
-#   debian-root.sh SUITE
+#   debian-root.sh SUITE [CTEST-ARGUMENT...]
+#
+# CTEST-ARGUMENTs choose the tests to run (say -L a11y) in place of the README's test command.
 #
 # Runs as root. The base system's packages are kept as a tarball, and apt's
 # downloads beside it, in MORSEQUIZ_CI_CACHE, else in the user's cache folder
 # where one exists; without either, everything comes from the archive.
 set -euo pipefail
 
-suite=${1:?usage: debian-root.sh SUITE}
+suite=${1:?usage: debian-root.sh SUITE [CTEST-ARGUMENT...]}
+shift
+tests=("$@")
 src=$(cd "$(dirname "$0")/.." && pwd)
 [[ $(id -u) -eq 0 ]] || { echo "debian-root: must run as root" >&2; exit 1; }
 if ! command -v debootstrap >/dev/null; then
@@ -135,7 +139,12 @@ fi
 
 step "testing"
 status=0
-# The README's test command: every test of the program's behaviour, staged as it stages them.
-in_root bash /src/scripts/test.sh || status=$?
+if ((${#tests[@]})); then
+    in_root bash -c 'cd /src/build && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900 "$@"' \
+        ctest-in-root "${tests[@]}" || status=$?
+else
+    # The README's test command: every test of the program's behaviour, as it runs them.
+    in_root bash /src/scripts/test.sh || status=$?
+fi
 step "done with status $status"
 exit "$status"

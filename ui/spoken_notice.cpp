@@ -5,6 +5,7 @@
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <QAccessibleWidget>
+#include <QLabel>
 #endif
 
 namespace gui {
@@ -37,6 +38,10 @@ QWidget *makeNotification(QWidget *window) {
     auto *notification = new QWidget;
     notification->setObjectName(noticeName);
     notification->setFixedSize(0, 0);
+    // The text is a label inside the notification, not the notification's own name:
+    // Orca speaks a notification's role and the labels in it, and flashes those
+    // labels alone on the braille display, which a name leaves empty.
+    new QLabel(notification);
     notification->setParent(window);
     return notification;
 }
@@ -47,7 +52,7 @@ SpokenNotice::SpokenNotice(QWidget *window) : speaker_(makeNotification(window))
 void SpokenNotice::announce(const QString &text) {
     // Reported, not redone: hiding and showing the widget itself cost the
     // window a kilobyte of memory an answer.
-    speaker_->setAccessibleName(text);
+    speaker_->findChild<QLabel *>()->setText(text);
     QAccessibleEvent shown(speaker_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

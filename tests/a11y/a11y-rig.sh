@@ -9,8 +9,10 @@
 # COMMAND sees DBUS_SESSION_BUS_ADDRESS, a private HOME and XDG folders, and
 # QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 so a Qt program joins the AT-SPI bus without
 # waiting for a screen reader to ask. With --orca, Orca runs with its default
-# settings in an English locale and writes everything it would speak to LOG as
-# "SPEECH OUTPUT:" lines; no speech server is started, so nothing is heard. The
+# settings but braille forced on, in an English locale, and writes everything it
+# would speak to LOG as "SPEECH OUTPUT:" lines and everything it would show on a
+# braille display as "BRAILLE LINE:" lines; no speech server or braille display
+# is started, so nothing is heard or felt. The
 # script returns COMMAND's exit status, or 125 when the servers cannot be started.
 set -euo pipefail
 
@@ -105,11 +107,17 @@ import orca.debug
 if orca.debug.debugFile:
     orca.debug.debugFile.reconfigure(line_buffering=True)
 PY
+    # Braille is on in Orca's defaults; the tests read its lines, so the rig turns it
+    # on itself where Orca lets it: up to Orca 48 with the --enable option, which
+    # overrides the settings file. Later releases have no such option and keep the
+    # setting in GSettings, where it is on by default (here the defaults in memory).
+    braille=()
+    [[ $(orca --help 2>&1) == *--enable* ]] && braille=(--enable braille)
     rm -f "$orca_log" # a log from an earlier run would look like a started Orca
     # No speech server: the log is what counts, and nothing may outlive the rig.
     # Orca's own words (role names) in English, whatever the caller's locale.
     LC_ALL=C.UTF-8 LANGUAGE='' SPEECHD_ADDRESS=unix_socket:$rig/no-speechd SPEECHD_CMD=/bin/false \
-        orca --debug-file "$orca_log" >"$rig/orca.log" 2>&1 &
+        orca "${braille[@]}" --debug-file "$orca_log" >"$rig/orca.log" 2>&1 &
     pids+=($!)
     ready=0
     for _ in $(seq 200); do

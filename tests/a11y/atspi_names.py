@@ -9,7 +9,8 @@ field by the label beside it, with the labelled-by and label-for relations
 between them; then presses OK the way voice control does, through the
 button's AT-SPI action, and finds the verdict and score announced: as an
 announcement where Qt sends them (Qt 6.8 and later), else as a notification
-that appears under that name.
+that appears with a label of that text in it, which Orca speaks and brailles
+(a notification's own name never reaches a braille display).
 """
 
 import subprocess
@@ -98,13 +99,18 @@ def on_announcement(event):
         announced.append(event.any_data)
 
 
-def notice(window, name):
-    if name in announced:
-        return name
+def showing(obj):
+    return obj.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def notice(window, text):
+    if text in announced:
+        return text
     for obj in descendants(window):
-        if (obj.getRole() == pyatspi.ROLE_NOTIFICATION and obj.name == name
-                and obj.getState().contains(pyatspi.STATE_SHOWING)):
-            return obj
+        if obj.getRole() == pyatspi.ROLE_NOTIFICATION and showing(obj):
+            for label in children(obj):
+                if label.getRole() == pyatspi.ROLE_LABEL and label.name == text and showing(label):
+                    return label
     return None
 
 

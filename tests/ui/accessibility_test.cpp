@@ -37,17 +37,25 @@ std::vector<QAccessibleInterface *> accessibleTree(QWidget *window) {
 // with their text as it was when each appeared.
 std::vector<QString> notices;
 
-// What a screen reader is told to say: Qt 6.8's announcements, and before it the
-// appearance of a notification under the text as its name.
+// What a screen reader is told to say and show: Qt 6.8's announcements, and
+// before it the appearance of a notification. Orca speaks a notification's role,
+// its name and the labels in it, but puts only those labels on a braille display,
+// so the text must be a label's and the name must not repeat it.
 void recordNotice(QAccessibleEvent *event) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement)
         notices.push_back(static_cast<QAccessibleAnnouncementEvent *>(event)->message());
 #else
     QAccessibleInterface *iface = event->accessibleInterface();
-    if (event->type() == QAccessible::ObjectShow && iface &&
-        iface->role() == QAccessible::Notification)
-        notices.push_back(iface->text(QAccessible::Name));
+    if (event->type() != QAccessible::ObjectShow || !iface ||
+        iface->role() != QAccessible::Notification)
+        return;
+    QStringList labels;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface *child = iface->child(i);
+            child->role() == QAccessible::StaticText && !child->state().invisible)
+            labels << child->text(QAccessible::Name);
+    notices.push_back(iface->text(QAccessible::Name) + u'|' + labels.join(u' '));
 #endif
 }
 
@@ -179,9 +187,13 @@ private slots:
             control<QLineEdit>("Edit2")->setText(answer);
             press("Button1");
         }
-        const std::vector<QString> expected{
+        std::vector<QString> expected{
             "Тест начат", "Тест начат", "ok, 1 -0", "ok, 2 -0", "Неверно, 3 -1", "Неверно, 4 -2",
         };
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        for (QString &text : expected)
+            text.prepend(u'|');
+#endif
         QCOMPARE(notices, expected);
     }
 
