@@ -107,8 +107,22 @@ await_heard() { # CODE|--begun
         sleep 0.1
     done
 }
-# Until CODE's last element and then the silence that parts it from the next recording.
+# How long a recording plays, in milliseconds, from its WAV header and size.
+duration_ms() {
+    local file=$recordings/$1.wav
+    local rate channels bits size
+    rate=$(od -An -tu4 -j24 -N4 "$file" | tr -d ' ')
+    channels=$(od -An -tu2 -j22 -N2 "$file" | tr -d ' ')
+    bits=$(od -An -tu2 -j34 -N2 "$file" | tr -d ' ')
+    size=$(stat -c %s "$file")
+    echo $(((size - 44) * 1000 / (rate * channels * bits / 8)))
+}
+# Until CODE's last element and then the silence that parts it from the next recording. It
+# cannot be heard through before its file has played, so the capture is looked at from then on.
 wait_for() { # CODE
+    local ms
+    ms=$(duration_ms "$1")
+    sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
     await_heard "$1"
     heard_to=$heard_reached
 }
