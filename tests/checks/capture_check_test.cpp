@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -111,9 +112,22 @@ TEST(CaptureCheck, FailsEachFaultItIsThereToCatch) {
              capture.key("ab", kFirst).hole(kFirst + 0.2, kFirst + 3);
              return capture.key("k7", kFirst + 0.3);
          },
-         "--last k7 --cut-off-before-last", 0, "capture ok"},
-        {"the sign before the last played on", twoSigns, "--last k7 --cut-off-before-last", 1,
+         "--last k7 --cut-off-before-last ab", 0, "capture ok"},
+        {"the sign before the last cut off in its last element, by a slow click",
+         [&] {
+             Capture capture(0);
+             const double last = element("ab", kFirst, 5).start;
+             capture.key("ab", kFirst).hole(last + 0.03, kFirst + 3);
+             return capture.key("k7", last + 0.05);
+         },
+         "--last k7 --cut-off-before-last ab", 0, "capture ok"},
+        {"the sign before the last never heard", [] { return Capture(0).key("k7", kSecond); },
+         "--last k7 --cut-off-before-last ab", 1, "nothing of ab was heard"},
+        {"the sign before the last played on", twoSigns, "--last k7 --cut-off-before-last ab", 1,
          "not cut off"},
+        {"the sign before the last played whole, the last right after it",
+         [&] { return Capture(0).key("ab", kFirst).key("k7", element("ab", kFirst, 5).end); },
+         "--last k7 --cut-off-before-last ab", 1, "not cut off"},
     };
     for (const Case &c : cases) {
         const Verdict verdict = judge(c.capture(), c.options);
@@ -219,5 +233,38 @@ TEST(CaptureCheck, CountsTheProgramsLossesAgainstPaplays) {
         EXPECT_EQ(verdict.status, c.status) << c.fault << ":\n" << verdict.output;
         EXPECT_NE(verdict.output.find(c.said), std::string::npos) << c.fault << ":\n"
                                                                   << verdict.output;
+    }
+}
+
+// What the end-to-end tests wait on between presses: a call sign heard through, its last
+// element and the silence after it, counted from a second of the capture on. Saying yes too
+// soon would let the next press cut off a recording the checker then finds short.
+TEST(HeardThrough, SaysYesOnlyOnceTheLastElementAndTheSilenceAfterItAreHeard) {
+    const double end = synthetic::elementsOf("ab", kFirst).back().end;
+    const struct {
+        const char *heard;
+        Capture capture;
+        double from;
+        const char *what;
+        int status;
+    } cases[] = {
+        {"the call sign and the silence after it", Capture(end + 0.5).key("ab", kFirst), 0, "ab",
+         0},
+        {"the call sign, too little silence yet", Capture(end + 0.2).key("ab", kFirst), 0, "ab", 1},
+        {"all but its last element", Capture(end + 0.5).key("ab", kFirst).hole(end - 0.07, end), 0,
+         "ab", 1},
+        {"the call sign, but before the point waited from", Capture(end + 0.5).key("ab", kFirst),
+         kFirst + 0.5, "ab", 1},
+        {"the first element begun", Capture(kFirst + 0.5).key("ab", kFirst), 0, "--begun", 0},
+        {"silence", Capture(3), 0, "--begun", 1},
+    };
+    for (const auto &c : cases) {
+        const TempDir dir;
+        const auto file = dir / "capture.wav";
+        morse::writeWav(file, c.capture.pcm(), synthetic::kRate);
+        const std::string command = std::string(HEARD_THROUGH) + " '" + file.string() + "' " +
+                                    std::to_string(c.from) + " " + c.what + " >/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.heard;
     }
 }

@@ -1,23 +1,28 @@
 // The code table.
+#include "itu_morse.h"
 #include "morse/morse_code.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <span>
 
 namespace {
 
-TEST(MorseCode, KnownPatterns) {
-    const struct {
-        char character;
-        const char *pattern;
-    } cases[] = {{'a', ".-"},     {'Q', "--.-"},  {'x', "-..-"},   {'0', "-----"},
-                 {'3', "...--"},  {'9', "----."}, {'?', "..--.."}, {'/', "-..-."},
-                 {'@', ".--.-."}, {'(', "-.--."}, {')', "-.--.-"}, {'=', "-...-"},
-                 {'#', ""},       {' ', ""},      {'\0', ""},      {'\xe9', ""}};
-    for (const auto &c : cases) {
-        EXPECT_EQ(morse::patternFor(c.character), c.pattern) << int(c.character);
+// Every character the recommendation codes, letters in both cases, has its pattern; the
+// program's table is held to the literal one typed out in tests/support/itu_morse.h.
+TEST(MorseCode, EveryCharacterKeysAsTheRecommendationWritesIt) {
+    for (const std::span<const itu::Code> table : itu::kTables) {
+        for (const itu::Code &c : table) {
+            EXPECT_EQ(morse::patternFor(c.character), c.pattern) << c.character;
+            EXPECT_EQ(morse::characterFor(c.pattern), c.character) << c.pattern;
+            const char upper =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(c.character)));
+            EXPECT_EQ(morse::patternFor(upper), c.pattern) << upper;
+        }
     }
+    for (const char uncoded : {'#', ' ', '\0', '\xe9', '%', '*'})
+        EXPECT_EQ(morse::patternFor(uncoded), "") << int(uncoded);
 }
 
 TEST(MorseCode, EveryPatternReadsBackAsItsCharacter) {

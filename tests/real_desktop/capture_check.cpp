@@ -3,16 +3,16 @@
 //
 //   capture_check CAPTURE.wav [--wpm N] [--farnsworth N] [--tone HZ] [--rise MS]
 //                 [--silent-before SECONDS] [--expect "code code ..."] [--last CODE]
-//                 [--cut-off-before-last] [--no-overlap] [--server-drops-sound]
+//                 [--cut-off-before-last CODE] [--no-overlap] [--server-drops-sound]
 //                 [--paplay-capture PAPLAY.wav] [--alert-hz HZ --alert-ms MS]
 //
-// --server-drops-sound: the audio server drops a few milliseconds by itself now
-// and then (see kServerEdgeShift); such gaps are left aside. --paplay-capture: a
-// second capture holds paplay playing each expected recording's file at the same
-// time on a sink of its own, and what each recording lost, located in it, is counted against
-// paplay's (see judgeAgainstPaplay). --alert-hz and --alert-ms: the capture holds the desktop's
-// alert, a tone of HZ lasting MS, heard whole at least once, and no sound at the recordings'
-// tone (see heardTheAlertAlone).
+// --cut-off-before-last CODE: the recording of CODE played before the last and was cut off by
+// it, before its own end. --server-drops-sound: the audio server drops a few milliseconds by itself
+// now and then (see kServerEdgeShift); such gaps are left aside. --paplay-capture: a second capture
+// holds paplay playing each expected recording's file at the same time on a sink of its own, and
+// what each recording lost, located in it, is counted against paplay's (see judgeAgainstPaplay).
+// --alert-hz and --alert-ms: the capture holds the desktop's alert, a tone of HZ lasting MS, heard
+// whole at least once, and no sound at the recordings' tone (see heardTheAlertAlone).
 #include "keyed_tone_checks.h"
 #include "losses_against_paplay.h"
 #include "morse/morse_timing.h"
@@ -33,8 +33,6 @@ namespace {
 
 constexpr double kTolerance = 0.005; // element and gap lengths
 constexpr double kMaxDropout = 0.002;
-constexpr double kBetweenRecordings = 0.4; // longer than any gap inside a call sign
-constexpr double kQuickClicks = 0.6;       // two clicks in quick succession, with their latency
 
 struct Options {
     std::string capture;
@@ -43,7 +41,7 @@ struct Options {
     std::vector<std::string> expect;
     std::string last;
     bool noOverlap = false;
-    bool cutOffBeforeLast = false;
+    std::string cutOffBeforeLast;
     bool serverDropsSound = false;
     std::string paplayCapture;
     double alertHz = 0, alertMs = 0;
@@ -83,7 +81,7 @@ Options parse(int argc, char **argv) {
         else if (arg == "--no-overlap")
             options.noOverlap = true;
         else if (arg == "--cut-off-before-last")
-            options.cutOffBeforeLast = true;
+            options.cutOffBeforeLast = value();
         else if (arg == "--server-drops-sound")
             options.serverDropsSound = true;
         else if (arg == "--paplay-capture") {
@@ -310,12 +308,28 @@ int run(const Options &options) {
             const Segments last(heard.back().end() - static_cast<long>(plan.size()),
                                 heard.back().end());
             ok &= heardWhole("last recording", last, options.last, capture, timing, options);
-            // What came before it was cut off at once: it is heard no earlier than the
-            // quick second click before the last recording started.
-            const double since = last.front().start - segments.front().start;
-            if (options.cutOffBeforeLast && since > kQuickClicks) {
-                std::printf("  sound began %.2f s before the last recording: not cut off\n", since);
-                ok = false;
+            // What came before it was heard, and cut off: it ended before the one before could
+            // have keyed its last element, however late the click that cut it came.
+            if (!options.cutOffBeforeLast.empty()) {
+                const auto before = morse::keyingPlan(options.cutOffBeforeLast, timing);
+                const double whole = before.back().end - before.front().start;
+                double cutAt = segments.front().start;
+                for (const toneanalysis::Segment &s : segments)
+                    if (s.end <= last.front().start)
+                        cutAt = std::max(cutAt, s.end);
+                const double lasted = cutAt - segments.front().start;
+                const double tolerance =
+                    options.serverDropsSound ? kTolerance + kServerEdgeShift : kTolerance;
+                if (lasted <= 0) {
+                    std::printf("  nothing of %s was heard before the last recording\n",
+                                options.cutOffBeforeLast.c_str());
+                    ok = false;
+                } else if (lasted > whole - tolerance) {
+                    std::printf("  %s sounded for %.2f s before the last recording, as long as it "
+                                "keys whole: not cut off\n",
+                                options.cutOffBeforeLast.c_str(), lasted);
+                    ok = false;
+                }
             }
         }
     }

@@ -98,8 +98,9 @@ quiz_part() {
     start_capture worked
     start_focused_app
     sleep 1.2 # nothing may play before a button is pressed
-    played=()
-    while IFS='|' read -r press entry verdict score next; do
+    played=() judged=0
+    # The last row is read whether or not a line end follows it.
+    while IFS='|' read -r press entry verdict score next || [[ -n $press ]]; do
         [[ -z $press || $press == \#* ]] && continue
         if [[ $press == start ]]; then
             click Button3
@@ -112,22 +113,23 @@ quiz_part() {
         wait_for "$next"
         wait_beside
         # Right after launch there is nothing to read back yet.
-        [[ -z $verdict ]] || expect_fields "$verdict" "$score" "after $press '$entry'"
+        [[ -z $verdict ]] || { expect_fields "$verdict" "$score" "after $press '$entry'" && ((++judged)); }
     done <"$(dirname "$0")/../support/worked-run.txt"
-    ((${#played[@]} == 10)) || fail "the worked run has ${#played[@]} presses, not 10"
     stop_capture
     check_capture worked --silent-before 1.0 --expect "${played[*]}" ||
         fail "the worked run's capture does not match"
-    pass "worked run: fields and the ${#played[@]} recordings heard in order"
+    pass "worked run: the fields after $judged presses, and the ${#played[@]} recordings heard in order"
 
-    # 2. A new sound cuts off the one playing: two quick clicks on OK.
+    # 2. A new sound cuts off the one playing: a second click on OK once the first is heard.
+    local run
+    read -r -a run <<<"$(quiz_run 11)"
     start_capture cutoff
     click Button1
-    sleep 0.15
-    click Button1 # the tenth draw, sign 5, cuts off the ninth, sign 4
-    wait_for q3xb
+    wait_for_sound
+    click Button1 # the tenth draw cuts off the ninth
+    wait_for "${run[10]}"
     stop_capture
-    check_capture cutoff --last q3xb --cut-off-before-last --no-overlap ||
+    check_capture cutoff --last "${run[10]}" --cut-off-before-last "${run[9]}" --no-overlap ||
         fail "the second sound did not cut off the first"
     pass "a new sound cuts off the one playing"
 

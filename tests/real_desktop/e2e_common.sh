@@ -85,6 +85,28 @@ quiz_run() { # N
     echo "${run[@]:0:$1}"
 }
 
+# The end-to-end tests wait on what the program's capture heard, not on the clock: however
+# slow the click or the server, the next press comes after the recording was heard through.
+# heard_through, beside the checker ($check), reads the capture from where the last wait left it.
+program_capture="" heard_to=0
+# Waits until heard_through says yes to CODE (or --begun), for at most 20 s, a bound that only
+# a lost sound or a hang reaches; sets heard_reached to how far the capture had come.
+await_heard() { # CODE|--begun
+    local deadline=$((SECONDS + 20)) status heard_through
+    [[ -n $program_capture ]] || fail "waiting for $1 without a capture of the program's sink"
+    # shellcheck disable=SC2154 # the caller sets check
+    heard_through=$(dirname "${check[0]}")/heard_through
+    while :; do
+        status=0
+        heard_reached=$("$heard_through" "$program_capture" "$heard_to" "$1") || status=$?
+        ((status == 0)) && return
+        ((status == 1)) || fail "heard_through cannot read $program_capture"
+        ((SECONDS < deadline)) || fail "$1: not heard within 20 s"
+        # Each look reads and analyses the capture: not so often that it competes with the
+        # server and the program for the processor.
+        sleep 0.1
+    done
+}
 # How long a recording plays, in milliseconds, from its WAV header and size.
 duration_ms() {
     local file=$recordings/$1.wav
@@ -95,9 +117,18 @@ duration_ms() {
     size=$(stat -c %s "$file")
     echo $(((size - 44) * 1000 / (rate * channels * bits / 8)))
 }
-wait_for() {
-    local ms=$(($(duration_ms "$1") + 400))
+# Until CODE's last element and then the silence that parts it from the next recording. It
+# cannot be heard through before its file has played, so the capture is looked at from then on.
+wait_for() { # CODE
+    local ms
+    ms=$(duration_ms "$1")
     sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+    await_heard "$1"
+    heard_to=$heard_reached
+}
+# Until the first element of what was just pressed for has sounded.
+wait_for_sound() {
+    await_heard --begun
 }
 
 recorders=()
@@ -111,6 +142,7 @@ start_capture() { # NAME [SOURCE]: from the program's sink's monitor unless told
     parecord -d "${2:-$PULSE_MONITOR}" --file-format=wav --rate=44100 --channels=1 \
         --latency-msec=20 "$work/$1.wav" &
     local recorder=$!
+    [[ -n ${2-} ]] || program_capture=$work/$1.wav heard_to=0
     recorders+=("$recorder")
     captures+=("$work/$1.wav")
     children+=("$recorder")

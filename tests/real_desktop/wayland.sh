@@ -64,22 +64,21 @@ stop_capture
 "${check[@]}" "$work/quiz.wav" --expect "${played[*]}" || fail "the quiz's capture does not match"
 pass "Start and four OKs heard in order: ${played[*]}"
 
+# The About box comes and goes within 15 s, a bound that only a hang reaches.
 keys "$window" alt+h Return
-about=""
-for _ in $(seq 30); do
-    about=$(visible_window About)
-    [[ -n $about ]] && break
+deadline=$((SECONDS + 15))
+until about=$(visible_window About) && [[ -n $about ]]; do
+    ((SECONDS < deadline)) || fail "Help, About showed no window titled 'About' within 15 s"
     sleep 0.1
 done
-[[ -n $about ]] || fail "Help, About showed no window titled 'About'"
 size=$(geometry "$about")
 [[ $size == 298x218 ]] || fail "the About box measures $size, want 298 x 218 at 96 dpi"
 keys "$about" Return
-for _ in $(seq 30); do
-    [[ -z $(visible_window About) ]] && break
+deadline=$((SECONDS + 15))
+until [[ -z $(visible_window About) ]]; do
+    ((SECONDS < deadline)) || fail "Enter did not close the About box within 15 s"
     sleep 0.1
 done
-[[ -z $(visible_window About) ]] || fail "Enter did not close the About box"
 pass "Help, About opened the box at 298 x 218 and Enter closed it"
 
 "$wm_close" "$window"

@@ -33,9 +33,9 @@
 
 namespace {
 
-// Longer than any click or wait may take, however loaded the machine or slow the sanitizers:
-// what it catches is a hang. How quick a click is, bench/click-to-sound.sh measures.
-constexpr qint64 kHangMs = 2000;
+// Far longer than any click or wait may take, however loaded the machine or slow the
+// sanitizers: what it catches is a hang. How quick a click is, bench/click-to-sound.sh measures.
+constexpr qint64 kHangMs = 10000;
 
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");

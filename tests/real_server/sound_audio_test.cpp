@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -121,6 +124,11 @@ class PaplayVerdict : public testing::Environment {
 public:
     void TearDown() override {
         const LossTally &tally = lossTally();
+        if (!serverDropsSound()) {
+            std::printf("paplay beside the program: not judged here, where the server drops no "
+                        "sound by itself and each recording is judged whole on its own\n");
+            return;
+        }
         if (tally.recordings.empty())
             return;
         const AgainstPaplay verdict = judgeAgainstPaplay(tally.program, tally.paplay);
@@ -139,6 +147,9 @@ public:
 };
 testing::Environment *const paplayVerdict = testing::AddGlobalTestEnvironment(new PaplayVerdict);
 
+// A bound on waits for the server that only a hang exceeds.
+constexpr auto kHang = 10s;
+
 struct Fixture {
     std::string text;
     morse::ToneSettings settings;
@@ -153,17 +164,62 @@ struct Fixture {
     std::vector<morse::KeyDown> plan() const {
         return morse::keyingPlan(text, morse::timingFor(settings));
     }
+    // Of its decoded recording, as the player hands it to the output.
+    std::size_t bytes() const {
+        return morse::renderText(text, settings).size() * sizeof(std::int16_t);
+    }
     friend void PrintTo(const Fixture &f, std::ostream *out) { *out << f.fileName(); }
 };
-
-// A bound on waits for the server that only a hang exceeds.
-constexpr auto kHang = 10s;
 
 std::vector<std::map<std::string, std::string>> ourSinkInputs();
 
 std::chrono::milliseconds lasting(double seconds) {
     return std::chrono::milliseconds(static_cast<long>(seconds * 1000));
 }
+
+// The real output, each recording the player's loader hands it noted with the time: the order
+// of events a test sets up, where the sound alone cannot tell it.
+class NotedOutput : public sound::SoundOutput {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Notes {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::pair<std::size_t, Clock::time_point>> started; // bytes, when
+
+        // When a recording of so many bytes was handed over, waiting for it as long as only a
+        // hang takes; empty when it never was.
+        std::optional<Clock::time_point> awaitStart(std::size_t bytes) {
+            std::unique_lock lock(mutex);
+            std::optional<Clock::time_point> at;
+            changed.wait_for(lock, kHang, [&] {
+                for (const auto &[size, when] : started)
+                    if (size == bytes)
+                        at = when;
+                return at.has_value();
+            });
+            return at;
+        }
+    };
+
+    explicit NotedOutput(std::shared_ptr<Notes> notes) : notes_(std::move(notes)) {}
+    void start(std::shared_ptr<const sound::Recording> recording) override {
+        const std::size_t bytes = recording->bytes.size();
+        pulse_.start(std::move(recording));
+        {
+            std::lock_guard lock(notes_->mutex);
+            notes_->started.emplace_back(bytes, Clock::now());
+        }
+        notes_->changed.notify_all();
+    }
+    void stop() override { pulse_.stop(); }
+    void alert() override { pulse_.alert(); }
+    void prepare(const sound::SampleLayout &layout) override { pulse_.prepare(layout); }
+
+private:
+    std::shared_ptr<Notes> notes_;
+    sound::PulseOutput pulse_;
+};
 
 class SoundAudioTest : public testing::Test {
 protected:
@@ -175,13 +231,26 @@ protected:
     // stream, as the program does once its window shows; where there is no server to
     // open it on, only warms the player.
     void startPlayer(const std::vector<Fixture> &fixtures, bool serverUp = true) {
+        startPlayerOn(writeFixtures(fixtures), serverUp);
+    }
+    // The same with each hand-over to the output noted.
+    std::shared_ptr<NotedOutput::Notes> startNotedPlayer(const std::vector<Fixture> &fixtures) {
+        auto notes = std::make_shared<NotedOutput::Notes>();
+        player = std::make_unique<sound::LatestOnlyPlayer>(
+            sound::RecordingStore({dir}), [notes] { return std::make_unique<NotedOutput>(notes); },
+            writeFixtures(fixtures));
+        player->begin();
+        awaitStream();
+        return notes;
+    }
+    std::vector<std::string> writeFixtures(const std::vector<Fixture> &fixtures) const {
         std::vector<std::string> names;
         for (const Fixture &f : fixtures) {
             morse::writeWav(dir / f.fileName(), morse::renderText(f.text, f.settings),
                             f.settings.sampleRate);
             names.push_back(f.fileName());
         }
-        startPlayerOn(names, serverUp);
+        return names;
     }
 
     // A recording written as given, not rendered by the fixture.
@@ -211,25 +280,46 @@ protected:
     // element on, as much sound as the rest of it and a little silence take, heard on the
     // test's capture; a sound that began before the play is not taken for it.
     void playThrough(const Fixture &f, const MonitorCapture &capture) {
-        const double rate = MonitorCapture::kRate;
-        const double from = static_cast<double>(capture.soFar().size()) / rate;
+        const double from = secondsOf(capture.soFar());
         play(f.fileName());
-        const auto deadline = std::chrono::steady_clock::now() + lasting(f.seconds()) + kHang;
-        for (;;) {
-            const std::vector<float> heard = capture.soFar();
-            const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
-            const auto first = std::find_if(segments.begin(), segments.end(),
-                                            [&](const auto &s) { return s.start > from; });
-            if (first != segments.end() &&
-                static_cast<double>(heard.size()) / rate >=
-                    first->start - f.settings.leadMs / 1000 + f.seconds() + 0.25)
-                return;
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << f.fileName() << " was not heard through";
-                return;
-            }
+        const bool through = awaitCapture(capture, f.seconds(), [&](const auto &heard) {
+            const auto first = firstSoundAfter(heard, from);
+            return first &&
+                   secondsOf(heard) >= first->start - f.settings.leadMs / 1000 + f.seconds() + 0.25;
+        });
+        if (!through)
+            ADD_FAILURE() << f.fileName() << " was not heard through";
+    }
+    // Waits until the capture holds a sound that began after FROM seconds and has lasted
+    // 50 ms: something just asked for is playing.
+    static void awaitSound(const MonitorCapture &capture, double from) {
+        ASSERT_TRUE(awaitCapture(capture, 0, [&](const auto &heard) {
+            const auto first = firstSoundAfter(heard, from);
+            return first && first->end - first->start >= 0.05;
+        })) << "nothing was heard";
+    }
+    // Waits until HEARD holds for what the capture holds, for as long as the sound expected
+    // takes (SECONDS) and a hang's bound more; false if it never does.
+    template <typename Heard>
+    static bool awaitCapture(const MonitorCapture &capture, double seconds, Heard heard) {
+        const auto deadline = std::chrono::steady_clock::now() + lasting(seconds) + kHang;
+        while (!heard(capture.soFar())) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             std::this_thread::sleep_for(20ms);
         }
+        return true;
+    }
+    static double secondsOf(const std::vector<float> &heard) {
+        return static_cast<double>(heard.size()) / MonitorCapture::kRate;
+    }
+    static std::optional<toneanalysis::Segment> firstSoundAfter(const std::vector<float> &heard,
+                                                                double from) {
+        for (const toneanalysis::Segment &s :
+             toneanalysis::findToneSegments(heard, MonitorCapture::kRate))
+            if (s.start > from)
+                return s;
+        return std::nullopt;
     }
     // The same where the test records nothing itself.
     void playThrough(const Fixture &f) {
@@ -338,6 +428,9 @@ TEST_P(SoundAudioWhole, EveryElementArrivesAtItsLength) {
 
     const auto segments = toneanalysis::findToneSegments(heard, MonitorCapture::kRate);
     EXPECT_EQ(keyingFaults(heard, segments, f.plan(), f.settings.riseMs), "");
+    // Keyed as the recommendation writes the text, not only as the program's table does.
+    EXPECT_EQ(toneanalysis::decodeMorse(elementsHeard(heard), morse::timingFor(f.settings)),
+              f.text);
     tallyBeside(f.fileName(), heard, {f.plan()}, f.seconds());
 }
 
@@ -377,31 +470,71 @@ TEST_F(SoundAudioTest, TheSameRecordingTwelveTimesIsHeardTwelveTimes) {
             << "play " << i + 1;
 }
 
+// Two long low dashes for a press to cut off, asked for once the first is heard. However slow
+// the machine, the cut must come before the tone's own end; where it falls, the recording
+// tells: in an element, which then ends short, or in the gap after one.
+Fixture longTone() {
+    return fixture("tt", 500, 5);
+}
+
+// Where the long tone was cut, from its elements heard (CUT the last of them, HEARD how many):
+// what the cut element lacks of its length, and the gap of the keying after it. Empty when the
+// tone was heard to its end, which is a fault of its own.
+struct CutOff {
+    double lostOfElement = 0;
+    double gapAfter = 0;
+};
+std::optional<CutOff> whereCut(const Fixture &tone, const toneanalysis::Segment &cut,
+                               std::size_t heard) {
+    const std::vector<morse::KeyDown> plan = tone.plan();
+    if (heard == 0 || heard > plan.size())
+        return std::nullopt;
+    const morse::KeyDown &element = plan[heard - 1];
+    const CutOff at{element.end - element.start - (cut.end - cut.start),
+                    heard < plan.size() ? plan[heard].start - element.end : 0};
+    if (heard == plan.size() && at.lostOfElement < 0.02)
+        return std::nullopt;
+    return at;
+}
+
 // A long low tone, cut off by a call sign at a higher pitch: the low one must
 // stop where the new recording starts and never come back.
 TEST_F(SoundAudioTest, ANewSoundCutsOffTheOneStillPlaying) {
-    const Fixture longTone = fixture("tt", 500, 5);
+    const Fixture longTone = ::longTone();
     const Fixture next = fixture("q3xe", 900);
     startPlayer({longTone, next});
     MonitorCapture capture(dir / "capture.wav");
     player->play(longTone.fileName());
-    std::this_thread::sleep_for(400ms); // well inside the first dash
+    awaitSound(capture, 0);
     playThrough(next, capture);
     const std::vector<float> heard = capture.stop();
 
+    const int rate = MonitorCapture::kRate;
     const std::vector<toneanalysis::Segment> segments = elementsHeard(heard);
-    ASSERT_FALSE(segments.empty());
-    const toneanalysis::Segment cut = segments.front();
-    const std::vector<toneanalysis::Segment> rest(segments.begin() + 1, segments.end());
+    // The long tone's elements, then the new recording's, told apart by their pitch.
+    const auto firstNew = std::find_if(segments.begin(), segments.end(), [&](const auto &s) {
+        return toneLevel(heard, rate, 900, s.start, s.end) >
+               toneLevel(heard, rate, 500, s.start, s.end);
+    });
+    ASSERT_NE(firstNew, segments.begin()) << "the long tone was not heard first";
+    const toneanalysis::Segment cut = *(firstNew - 1);
+    const std::vector<toneanalysis::Segment> rest(firstNew, segments.end());
     EXPECT_EQ(keyingFaults(heard, rest, next.plan(), next.settings.riseMs), "");
 
-    const int rate = MonitorCapture::kRate;
     const double lowLevel = toneLevel(heard, rate, 500, cut.start, cut.end);
     EXPECT_GT(lowLevel, 0.3) << "the long tone was not heard first";
     EXPECT_LT(toneLevel(heard, rate, 900, cut.start, cut.end), 0.05 * lowLevel);
     ASSERT_FALSE(rest.empty());
-    // Between the cut and the new recording's first element lies only its lead-in silence.
-    EXPECT_NEAR(rest.front().start - cut.end, next.settings.leadMs / 1000, 0.02);
+    const auto cutOff =
+        whereCut(longTone, cut, static_cast<std::size_t>(firstNew - segments.begin()));
+    ASSERT_TRUE(cutOff) << "the long tone played to its end";
+    // Between the cut and the new recording's first element lies only its lead-in silence,
+    // and where the cut fell after an element, the rest of the gap after it at most.
+    const double lead = next.settings.leadMs / 1000;
+    if (cutOff->lostOfElement >= 0.02)
+        EXPECT_NEAR(rest.front().start - cut.end, lead, 0.02);
+    else
+        EXPECT_LT(rest.front().start - cut.end, cutOff->gapAfter + lead + 0.02);
     for (const toneanalysis::Segment &s : rest)
         EXPECT_LT(toneLevel(heard, rate, 500, s.start, s.end), 0.02 * lowLevel)
             << "the long tone still sounds at " << s.start << " s";
@@ -491,20 +624,20 @@ INSTANTIATE_TEST_SUITE_P(Stops, SoundAudioAfterMidTone,
 // A press whose recording is missing cuts off what still plays, so the sign before never
 // sounds on, and sounds the desktop's alert (the rig's, at a pitch of its own) in its place.
 TEST_F(SoundAudioTest, AMissingRecordingCutsOffTheOneStillPlayingAndSoundsTheAlert) {
-    const Fixture longTone = fixture("tt", 500, 5);
+    const Fixture longTone = ::longTone();
     startPlayer({longTone});
     MonitorCapture capture(dir / "capture.wav");
     player->play(longTone.fileName());
-    std::this_thread::sleep_for(400ms); // well inside the first dash, 720 ms long
+    awaitSound(capture, 0);
     player->play("missing.wav");
     std::this_thread::sleep_for(lasting(longTone.seconds()));
     const std::vector<float> heard = capture.stop();
 
     const int rate = MonitorCapture::kRate;
-    const std::vector<toneanalysis::Segment> dash = whereToneSounds(heard, 500, 0.35);
-    ASSERT_EQ(dash.size(), 1u) << "the long tone went on after the missing recording";
-    const toneanalysis::Segment cut = dash.front();
-    EXPECT_LT(cut.end - cut.start, 0.6) << "the first dash was not cut off";
+    const std::vector<toneanalysis::Segment> dashes = whereToneSounds(heard, 500, 0.35);
+    ASSERT_FALSE(dashes.empty()) << "the long tone was not heard";
+    const toneanalysis::Segment cut = dashes.back();
+    EXPECT_TRUE(whereCut(longTone, cut, dashes.size())) << "the long tone played to its end";
     const double end = static_cast<double>(heard.size()) / rate;
     EXPECT_LT(toneLevel(heard, rate, 500, cut.end + 0.05, end),
               0.02 * toneLevel(heard, rate, 500, cut.start, cut.end));
@@ -728,9 +861,17 @@ TEST_F(SoundAudioTest, AfterAStallThePressesAreHeardAndNothingPlaysLate) {
     }
     std::this_thread::sleep_for(1000ms); // past the moment those plays were meant for
     rigServer("--resume-server");
+    // Awake once it answers another client: what it owed the player from the stall is
+    // settled then, and a press now is not held up by it.
+    ASSERT_EQ(std::system("timeout 10 pactl info >/dev/null"), 0) << "no answer after the wake";
     const auto woke = std::chrono::steady_clock::now();
-    // Long enough after the wake for a late play to be heard before this press cuts it.
-    std::this_thread::sleep_for(500ms);
+    // Long enough after the wake, by the wall's clock and the server's, for a late play to be
+    // heard before this press cuts it.
+    const std::size_t wokeAt = capture.soFar().size();
+    ASSERT_TRUE(awaitCapture(capture, 0.5, [&](const auto &heard) {
+        return std::chrono::steady_clock::now() >= woke + 500ms &&
+               heard.size() >= wokeAt + MonitorCapture::kRate / 2;
+    })) << "the capture took nothing after the wake";
     playThrough(afterWake, capture);
     std::this_thread::sleep_until(woke + 2s);
     playThrough(afterWake, capture);
@@ -758,20 +899,29 @@ TEST_F(SoundAudioTest, AfterAStallThePressesAreHeardAndNothingPlaysLate) {
 TEST_F(SoundAudioTest, OfTwoPlaysWithinOneRoundTripOnlyTheSecondIsHeard) {
     const Fixture first = fixture("tt", 500, 5); // long, and at a pitch of its own
     const Fixture second = fixture("q3xe", 900);
+    const Fixture warmUp = fixture("e", 900); // short, in the same layout
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "across a paused server" : "back to back");
-        startPlayer({first, second});
-        playThrough(second); // the stream is up and has played
+        const auto notes = startNotedPlayer({warmUp, first, second});
+        playThrough(warmUp); // the stream is up and has played
         MonitorCapture capture(dir / "capture.wav");
-        if (paused)
-            rigServer("--pause-server");
-        player->play(first.fileName());
-        if (paused)
-            std::this_thread::sleep_for(100ms); // the loader hands it to the stream meanwhile
-        player->play(second.fileName());
         if (paused) {
-            std::this_thread::sleep_for(100ms);
+            rigServer("--pause-server");
+            const auto pausedAt = std::chrono::steady_clock::now();
+            player->play(first.fileName());
+            const auto firstHanded = notes->awaitStart(first.bytes());
+            player->play(second.fileName());
+            const auto secondHanded = notes->awaitStart(second.bytes());
+            const auto resumedAt = std::chrono::steady_clock::now();
             rigServer("--resume-server");
+            // pause, first to the output, second to the output, resume: in that order.
+            ASSERT_TRUE(firstHanded && secondHanded) << "a play never reached the output";
+            EXPECT_LT(pausedAt, *firstHanded);
+            EXPECT_LT(*firstHanded, *secondHanded);
+            EXPECT_LT(*secondHanded, resumedAt) << "the second play came after the resume";
+        } else {
+            player->play(first.fileName());
+            player->play(second.fileName());
         }
         std::this_thread::sleep_for(lasting(second.seconds()) + 500ms);
         const std::vector<float> heard = capture.stop();

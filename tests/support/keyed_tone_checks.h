@@ -46,6 +46,10 @@ struct FoldedDropouts {
 };
 FoldedDropouts foldDropouts(const std::vector<toneanalysis::Segment> &segments);
 
+// Longer than any gap inside a call sign: the silence that parts one recording from the next
+// in a capture.
+inline constexpr double kBetweenRecordings = 0.4;
+
 // The segments split where the silence between two is longer than gap seconds.
 std::vector<std::vector<toneanalysis::Segment>>
 splitAtPauses(const std::vector<toneanalysis::Segment> &segments, double gap);

@@ -1,6 +1,6 @@
 #include "tone_analysis.h"
 
-#include "morse/morse_code.h"
+#include "itu_morse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,7 +252,7 @@ std::string decodeMorse(const std::vector<Segment> &segments, const morse::Timin
     std::string text;
     std::string pattern;
     const auto finishCharacter = [&] {
-        const char c = morse::characterFor(pattern);
+        const char c = itu::characterFor(pattern);
         pattern.clear();
         if (c == '\0') {
             return false;

@@ -22,7 +22,8 @@ std::vector<Segment> findToneSegments(const std::vector<float> &samples, int sam
 
 // The text that the segments key, with dots and dashes told apart at two dots and gaps judged
 // against the given timing (midway between the kinds of gap); lower case, words separated by
-// one space. Empty when the segments do not read as Morse code.
+// one space. Empty when the segments do not read as Morse code. Read with the recommendation's
+// code (itu_morse.h), not the program's table, so a wrong pattern there reads as another text.
 std::string decodeMorse(const std::vector<Segment> &segments, const morse::Timing &timing);
 // The same with the standard gaps of 3 and 7 dots.
 std::string decodeMorse(const std::vector<Segment> &segments, double dotSeconds);
