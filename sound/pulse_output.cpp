@@ -178,13 +178,13 @@ void PulseOutput::openStream() {
     if (stream_ && streamLayout_ == wanted_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
         return;
     dropStream();
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, wanted_->rate,
-                              static_cast<std::uint8_t>(wanted_->channels)};
+    const pa_sample_spec format{PA_SAMPLE_S16NE, wanted_->rate,
+                                static_cast<std::uint8_t>(wanted_->channels)};
     pa_channel_map map;
-    if (!pa_sample_spec_valid(&spec) ||
-        !pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX))
+    if (!pa_sample_spec_valid(&format) ||
+        !pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX))
         return;
-    stream_ = pa_stream_new(context_, "Morse", &spec, &map);
+    stream_ = pa_stream_new(context_, "Morse", &format, &map);
     if (!stream_)
         return;
     streamLayout_ = wanted_;
@@ -192,8 +192,8 @@ void PulseOutput::openStream() {
     pa_stream_set_write_callback(stream_, &PulseOutput::onWritable, this);
     pa_stream_set_underflow_callback(stream_, &PulseOutput::onUnderflow, this);
     const auto minus1 = static_cast<std::uint32_t>(-1);
-    const auto bytes = [&spec](pa_usec_t us) {
-        return static_cast<std::uint32_t>(pa_usec_to_bytes(us, &spec));
+    const auto bytes = [&format](pa_usec_t us) {
+        return static_cast<std::uint32_t>(pa_usec_to_bytes(us, &format));
     };
     const pa_buffer_attr attr{minus1, bytes(kTargetLatencyUs), bytes(kStartMarkUs), minus1, minus1};
     if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) <
