@@ -16,6 +16,9 @@ struct Sign {
 inline constexpr int kSignCount = 10;
 
 // Rows 1..10; the quiz keeps index 0 for "nothing played yet", so there is no row 0.
+// tools/recordings/CMakeLists.txt reads this file to generate the recordings: it takes each
+// line that quotes a recording's file name as a row, so keep one row a line, in this form,
+// and quote no such name elsewhere in the file.
 inline constexpr std::array<Sign, kSignCount> kSigns{{
     {"q3xe", "q3xe.wav"},
     {"q3xu", "q3xu.wav"},

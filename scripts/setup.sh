@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs, as root on Debian 12 or 13, every package that building, running and
-# testing the program needs. Safe to run again: it installs only what is missing.
+# Installs, as root on Debian 12 (bookworm), 13 (trixie) or testing, every package that
+# building, running and testing the program needs. Safe to run again: it installs only what is missing.
 set -euo pipefail
 
 packages=(

@@ -261,9 +261,8 @@ void PulseOutput::onFlushed(pa_stream *stream, int, void *self) {
     out->begunAt_ = Clock::now();
     out->written_ = 0;
     // A second at once, so that a short recording goes out whole in one message and a busy
-    // machine cannot starve it; but no more than half the most the server's buffer holds:
-    // PipeWire lost the start of recordings of megabytes a second when handed a second of
-    // them, or the buffer's maximum. The rest follows as the server asks for it.
+    // machine cannot starve it; but no more than half the most the server's buffer holds, for
+    // PipeWire loses the start of a write that fills it. The rest follows as the server asks.
     const pa_buffer_attr *attr = pa_stream_get_buffer_attr(stream);
     const std::size_t second = pa_usec_to_bytes(kFirstWriteUs, pa_stream_get_sample_spec(stream));
     out->feed(attr ? std::min<std::size_t>(second, attr->maxlength / 2) : second);

@@ -159,13 +159,12 @@ start_server() {
 }
 
 keep_sink_running() { # SINK
-    # A silent stream keeps the sink running: after idle it is suspended, and
-    # the first sound then came 0.24-1.25 s late in half the runs. Its low
-    # latency keeps PulseAudio's sink latency low too. PipeWire instead shrinks
-    # its whole graph to the lowest latency a stream asks for, and at 20 ms its
-    # cycles (5.3 ms) are too short for this machine: it dropped 10 to 19 of
-    # them in 40 s of paplay's sound, none at 200 ms, the latency the program's
-    # own stream asks for and so the graph a desktop runs it with.
+    # A silent stream keeps the sink running: a sink suspended after idle starts
+    # the first sound late. Its low latency keeps PulseAudio's sink latency low
+    # too. PipeWire instead runs its whole graph at the lowest latency a stream
+    # asks for, and cycles of a few milliseconds are more than a small machine
+    # keeps up with; there it asks for 200 ms (20 ms with --low-latency), the
+    # graph a desktop runs the program's stream in.
     spawn_server_process "pacat-$1.log" \
         pacat --playback --device="$1" --format=s16le --rate=44100 --channels=1 \
         --latency-msec="$PULSE_RIG_KEEPALIVE_MS" /dev/zero
