@@ -4,11 +4,11 @@
 #include "app/display_scaling.h"
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
-#include "core/sign_table.h"
-#include "sound/pulse_output.h"
+#include "gui/taboutbox.h"
+#include "gui/tsdiappform.h"
+#include "quiz/sign_table.h"
+#include "sound/pulse_player.h"
 #include "sound/recording_store.h"
-#include "ui/taboutbox.h"
-#include "ui/tsdiappform.h"
 
 #include <memory>
 #include <optional>
@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+// The program: the main window over the quiz, the quiz over the player. The README's
+// Architecture section follows a click from the window to the sound.
 int main(int argc, char **argv) {
     // Answered before anything needs a display.
     if (const std::optional<int> status = app::answerCommandLine(argc, argv)) {

@@ -6,7 +6,7 @@
 //   floor_window
 #include "app/display_scaling.h"
 #include "app/platform_choice.h"
-#include "ui/form_look.h"
+#include "gui/look/form_look.h"
 #include "ui_aboutbox.h"
 #include "ui_sdimain.h"
 
@@ -28,12 +28,12 @@ int main(int argc, char **argv) {
     QMainWindow window;
     Ui::SDIAppForm form;
     form.setupUi(&window);
-    gui::dressMainWindow(&window, form);
+    gui::look::dressMainWindow(&window, form);
     // Made hidden with the window as its parent, as the program makes it.
     QDialog box(&window);
     Ui::AboutBox boxForm;
     boxForm.setupUi(&box);
-    gui::dressAboutBox(&box, boxForm);
+    gui::look::dressAboutBox(&box, boxForm);
 
     window.show();
     return application.exec();

@@ -1,8 +1,8 @@
 #include "heard_onset.h"
 
 #include "keyed_tone_checks.h"
-#include "morse/wav_io.h"
 #include "tone_analysis.h"
+#include "wav_samples.h"
 
 #include <chrono>
 #include <cmath>
@@ -31,7 +31,7 @@ Clock::duration seconds(double value) {
 
 ReferenceRecording loadReference(const std::filesystem::path &file, const std::string &code) {
     int rate = 0;
-    const std::vector<float> samples = morse::readWavMono(file, &rate);
+    const std::vector<float> samples = readWavMono(file, &rate);
     std::size_t first = 0;
     while (first < samples.size() && std::abs(samples[first]) < MonitorRecorder::kSilence)
         ++first;

@@ -1,7 +1,7 @@
 #include "quiz_plays.h"
 
-#include "core/quiz.h"
-#include "core/sign_table.h"
+#include "quiz/quiz.h"
+#include "quiz/sign_table.h"
 #include "recording_player.h"
 
 #include <algorithm>

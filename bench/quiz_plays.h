@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sign_table.h"
+#include "quiz/sign_table.h"
 
 #include <vector>
 

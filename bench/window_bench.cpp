@@ -7,10 +7,10 @@
 //                [--memory-profile]
 #include "bench_stats.h"
 #include "command_line.h"
-#include "core/sign_table.h"
 #include "heard_onset.h"
 #include "monitor_recorder.h"
 #include "process_figures.h"
+#include "quiz/sign_table.h"
 #include "quiz_controls.h"
 #include "window_launch.h"
 

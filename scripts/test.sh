@@ -54,10 +54,11 @@ behaviour() {
 
 sanitize() {
     local tree=${build}-sanitize
-    # Only what this pass runs is built there.
+    # That tree declares only the tests marked SANITIZED (tests/declare.cmake), and builds
+    # only their programs.
     BUILD_DIR=$tree BUILD_TARGET=sanitized_tests "$root/scripts/build.sh" -DMORSEQUIZ_SANITIZE=ON
     stage_done "sanitizer build"
-    (cd "$tree" && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900 -L 'unit|ui|audio') ||
+    (cd "$tree" && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900) ||
         status=$?
     stage_done "sanitizer tree's unit, window and sound-server tests"
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sound_port.h"
+#include "quiz/sound_port.h"
 #include "sound/recording_store.h"
 #include "sound/sound_output.h"
 

@@ -326,10 +326,4 @@ void PulseOutput::onWritable(pa_stream *, std::size_t bytes, void *self) {
     static_cast<PulseOutput *>(self)->feed(bytes);
 }
 
-std::unique_ptr<LatestOnlyPlayer> makePulsePlayer(RecordingStore store,
-                                                  std::vector<std::string> preloads) {
-    return std::make_unique<LatestOnlyPlayer>(
-        std::move(store), [] { return std::make_unique<PulseOutput>(); }, std::move(preloads));
-}
-
 } // namespace sound

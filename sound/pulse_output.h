@@ -1,7 +1,6 @@
 #pragma once
 
-#include "sound/latest_only_player.h"
-#include "sound/recording_store.h"
+#include "sound/recording.h"
 #include "sound/sound_output.h"
 
 #include <chrono>
@@ -9,8 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 struct pa_context;
 struct pa_stream;
@@ -76,19 +73,5 @@ private:
     std::uint64_t flushesSent_ = 0;
     std::uint64_t flushesAnswered_ = 0;
 };
-
-// The program's player: recordings found the standard way (or in the given store), played
-// through the desktop's audio server once begin() or the first play makes the output.
-//
-// From a click to a sound, and the thread each step runs on:
-//   GUI thread     TSDIAppForm::Button1Click -> quiz::Quiz::answer -> SoundPort::play
-//                  (LatestOnlyPlayer::play, which leaves a note and returns)
-//   loader thread  LatestOnlyPlayer::Shared::playNow -> RecordingStore::load (finds the file and
-//                  reads it only the first time) -> PulseOutput::start, which asks the
-//                  server to flush what plays
-//   libpulse loop  PulseOutput::onFlushed -> feed (pa_stream_write), then onWritable feeds
-//                  the rest as the server takes it
-std::unique_ptr<LatestOnlyPlayer> makePulsePlayer(RecordingStore store = RecordingStore::standard(),
-                                                  std::vector<std::string> preloads = {});
 
 } // namespace sound

@@ -1,6 +1,6 @@
 // The end-to-end tests' judge, capture_check, run on captures with known faults.
 #include "keyed_tone_checks.h"
-#include "morse/wav_io.h"
+#include "morse/wav_writer.h"
 #include "synthetic_capture.h"
 #include "temp_dir.h"
 

@@ -5,11 +5,11 @@
 #include "app/application.h"
 #include "app/display_scaling.h"
 #include "form_places.h"
+#include "gui/taboutbox.h"
+#include "gui/tsdiappform.h"
 #include "named_child.h"
 #include "promised_density.h"
 #include "recording_player.h"
-#include "ui/taboutbox.h"
-#include "ui/tsdiappform.h"
 
 #include <QLabel>
 #include <QMenuBar>

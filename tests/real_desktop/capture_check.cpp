@@ -16,7 +16,7 @@
 #include "keyed_tone_checks.h"
 #include "losses_against_paplay.h"
 #include "morse/morse_timing.h"
-#include "morse/wav_io.h"
+#include "wav_samples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +115,7 @@ struct Heard {
 
 Heard listen(const std::string &file, const Options &options) {
     Heard heard;
-    heard.samples = morse::readWavMono(file, &heard.rate);
+    heard.samples = readWavMono(file, &heard.rate);
     heard.segments = toneanalysis::findToneSegments(heard.samples, heard.rate);
     heard.recordings = splitAtPauses(heard.segments, kBetweenRecordings);
     heard.gapsIn.resize(heard.recordings.size());

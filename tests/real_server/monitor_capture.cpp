@@ -1,6 +1,6 @@
 #include "monitor_capture.h"
 
-#include "morse/wav_io.h"
+#include "wav_samples.h"
 
 #include <chrono>
 #include <csignal>
@@ -64,7 +64,7 @@ MonitorCapture::~MonitorCapture() {
 std::vector<float> MonitorCapture::stop() {
     end();
     int rate = 0;
-    std::vector<float> samples = morse::readWavMono(file_, &rate);
+    std::vector<float> samples = readWavMono(file_, &rate);
     if (rate != kRate)
         throw std::runtime_error("capture came at " + std::to_string(rate) + " Hz");
     return samples;

@@ -2,7 +2,7 @@
 // a test can stall this process as a busy machine does and listen to what the server made of it.
 //
 //   play_recording DIR NAME SECONDS
-#include "sound/pulse_output.h"
+#include "sound/pulse_player.h"
 #include "sound/recording_store.h"
 
 #include <chrono>

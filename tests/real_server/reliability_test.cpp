@@ -1,13 +1,13 @@
 // The quiz under long use and bad recordings, with the real sound layer
 // talking to a real audio server (run inside tests/support/pulse-rig.sh).
 #include "app/application.h"
-#include "core/sign_draw.h"
-#include "core/sign_table.h"
+#include "gui/tsdiappform.h"
 #include "named_child.h"
 #include "odd_entries.h"
-#include "sound/pulse_output.h"
+#include "quiz/sign_draw.h"
+#include "quiz/sign_table.h"
+#include "sound/pulse_player.h"
 #include "temp_dir.h"
-#include "ui/tsdiappform.h"
 #include "wav_bytes.h"
 
 #include <QDir>

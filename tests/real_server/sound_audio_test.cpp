@@ -8,9 +8,10 @@
 #include "losses_against_paplay.h"
 #include "monitor_capture.h"
 #include "morse/morse_audio.h"
-#include "morse/wav_io.h"
+#include "morse/wav_writer.h"
 #include "paplay_beside.h"
 #include "sound/pulse_output.h"
+#include "sound/pulse_player.h"
 #include "sound/recording_store.h"
 #include "temp_dir.h"
 

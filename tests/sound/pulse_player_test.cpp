@@ -1,4 +1,5 @@
 #include "sound/pulse_output.h"
+#include "sound/pulse_player.h"
 #include "sound/recording.h"
 #include "sound/recording_store.h"
 #include "temp_dir.h"

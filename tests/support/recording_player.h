@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sound_port.h"
+#include "quiz/sound_port.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // Recordings read back from their files decode to what was rendered.
-#include "core/sign_table.h"
-#include "morse/wav_io.h"
+#include "quiz/sign_table.h"
 #include "rendered_tone.h"
 #include "run_tool.h"
 #include "temp_dir.h"
 #include "tone_analysis.h"
+#include "wav_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 std::string decodeFile(const std::filesystem::path &file, double wpm) {
     int rate = 0;
-    const auto samples = morse::readWavMono(file, &rate);
+    const auto samples = readWavMono(file, &rate);
     return toneanalysis::decodeMorse(toneanalysis::findToneSegments(samples, rate),
                                      morse::dotSeconds(wpm));
 }

@@ -3,7 +3,7 @@
 // file (or set) as it was or the new one complete, never a half recording the quiz would play
 // nor a set of mixed speeds, and no temporary file. strace makes the calls fail and sends the
 // signal, each at a chosen call.
-#include "core/sign_table.h"
+#include "quiz/sign_table.h"
 #include "run_tool.h"
 #include "temp_dir.h"
 

@@ -1,8 +1,8 @@
 #include "call_signs.h"
 #include "held_signals.h"
 
-#include "core/sign_table.h"
-#include "morse/wav_io.h"
+#include "morse/wav_writer.h"
+#include "quiz/sign_table.h"
 
 #include <stdexcept>
 #include <system_error>

@@ -2,7 +2,7 @@
 #include "command_line.h"
 #include "held_signals.h"
 #include "morse/morse_audio.h"
-#include "morse/wav_io.h"
+#include "morse/wav_writer.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,2 +1,0 @@
-// Must not build: core links no window library.
-#include "ui/tsdiappform.h"

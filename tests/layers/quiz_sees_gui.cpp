@@ -1,0 +1,2 @@
+// Must not build: quiz links no window library.
+#include "gui/tsdiappform.h"

@@ -1,0 +1,2 @@
+// Must not build: quiz links no sound library.
+#include "sound/load_error.h"
