@@ -58,9 +58,14 @@ sanitize() {
     # only their programs.
     BUILD_DIR=$tree BUILD_TARGET=sanitized_tests "$root/scripts/build.sh" -DMORSEQUIZ_SANITIZE=ON
     stage_done "sanitizer build"
-    (cd "$tree" && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900) ||
+    # The sound-server tests after the rest, not beside them: under the sanitizers the unit
+    # tests keep every core busy, and on such a machine PipeWire misses graph cycles for every
+    # client alike.
+    (cd "$tree" && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 900 -LE audio) ||
         status=$?
-    stage_done "sanitizer tree's unit, window and sound-server tests"
+    stage_done "sanitizer tree's unit and window tests"
+    (cd "$tree" && ctest --output-on-failure -j 2 --timeout 900 -L audio) || status=$?
+    stage_done "sanitizer tree's sound-server tests"
 }
 
 reproducible() {

@@ -159,6 +159,7 @@ void PulseOutput::dropStream() {
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+    pa_stream_set_overflow_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
@@ -191,6 +192,7 @@ void PulseOutput::openStream() {
     pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
     pa_stream_set_write_callback(stream_, &PulseOutput::onWritable, this);
     pa_stream_set_underflow_callback(stream_, &PulseOutput::onUnderflow, this);
+    pa_stream_set_overflow_callback(stream_, &PulseOutput::onOverflow, this);
     const auto minus1 = static_cast<std::uint32_t>(-1);
     const auto bytes = [&format](pa_usec_t us) {
         return static_cast<std::uint32_t>(pa_usec_to_bytes(us, &format));
@@ -216,13 +218,25 @@ void PulseOutput::silence() {
 // The server's resampler keeps the last samples the stream gave it, however long ago, and
 // sounds them, fading, at the start of the stream's next play: a recording that stops
 // within a tone, or one cut off there, would click at the next play seconds later. So
-// whatever the stream plays ends in a little silence. Started at once, for it may sit below
-// the prebuffer mark.
-void PulseOutput::endInSilence() {
-    const std::vector<std::byte> zeros(
-        pa_usec_to_bytes(kSilentEndUs, pa_stream_get_sample_spec(stream_)));
+// whatever the stream plays ends in a little silence.
+std::size_t PulseOutput::silentEndBytes() const {
+    return pa_usec_to_bytes(kSilentEndUs, pa_stream_get_sample_spec(stream_));
+}
+
+void PulseOutput::writeSilence(std::size_t bytes) {
+    const std::vector<std::byte> zeros(bytes);
     pa_stream_write(stream_, zeros.data(), zeros.size(), nullptr, 0, PA_SEEK_RELATIVE);
+}
+
+// Started at once, for what the stream holds may sit below the prebuffer mark.
+void PulseOutput::playOut() {
     release(pa_stream_trigger(stream_, nullptr, nullptr));
+}
+
+// After a flush the server's buffer is empty, so the silence fits whole.
+void PulseOutput::endInSilence() {
+    writeSilence(silentEndBytes());
+    playOut();
 }
 
 void PulseOutput::flush() {
@@ -268,19 +282,29 @@ void PulseOutput::onFlushed(pa_stream *stream, int, void *self) {
     out->feed(attr ? std::min<std::size_t>(second, attr->maxlength / 2) : second);
 }
 
+// The recording and then its silent end, never more than the server asked for: what goes
+// beyond the room in its buffer overflows it, and PipeWire then loses sound it still holds.
 void PulseOutput::feed(std::size_t limit) {
     if (!current_ || !begun_)
         return;
+    const std::size_t sound = current_->bytes.size();
+    const std::size_t whole = sound + silentEndBytes();
     const std::size_t frame = current_->layout.frameBytes();
-    const std::size_t count = std::min(current_->bytes.size() - written_, limit / frame * frame);
-    if (count > 0) {
+    std::size_t room = std::min(whole - written_, limit / frame * frame);
+    if (written_ < sound) {
+        const std::size_t count = std::min(sound - written_, room);
         // libpulse copies the bytes, so the recording may go away at any time after.
         pa_stream_write(stream_, current_->bytes.data() + written_, count, nullptr, 0,
                         PA_SEEK_RELATIVE);
         written_ += count;
+        room -= count;
     }
-    if (written_ == current_->bytes.size()) {
-        endInSilence();
+    if (room > 0) {
+        writeSilence(room);
+        written_ += room;
+    }
+    if (written_ == whole) {
+        playOut();
         current_.reset();
     }
 }
@@ -320,6 +344,14 @@ void PulseOutput::onUnderflow(pa_stream *stream, void *self) {
     std::fprintf(stderr,
                  "sound: the audio server ran dry %.2f s into a recording: it was fed late\n",
                  sent.count());
+}
+
+// Only a stream fed beyond what the server asked for overflows, and the server then loses
+// sound; said on stderr like a stream that ran dry.
+void PulseOutput::onOverflow(pa_stream *stream, void *self) {
+    if (stream == static_cast<PulseOutput *>(self)->stream_)
+        std::fprintf(stderr, "sound: the audio server's buffer overflowed: it was fed more than "
+                             "it asked for\n");
 }
 
 void PulseOutput::onWritable(pa_stream *, std::size_t bytes, void *self) {

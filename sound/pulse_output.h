@@ -45,6 +45,9 @@ private:
     bool streamReady() const;
     void silence();
     void flush();
+    std::size_t silentEndBytes() const;
+    void writeSilence(std::size_t bytes);
+    void playOut();
     void endInSilence();
     bool currentCanBegin();
     void beginCurrent();
@@ -54,6 +57,7 @@ private:
     static void onStreamState(pa_stream *stream, void *self);
     static void onWritable(pa_stream *stream, std::size_t bytes, void *self);
     static void onUnderflow(pa_stream *stream, void *self);
+    static void onOverflow(pa_stream *stream, void *self);
     static void onFlushed(pa_stream *stream, int success, void *self);
 
     pa_threaded_mainloop *loop_ = nullptr;
@@ -66,7 +70,8 @@ private:
     // When the current play was first sent to a ready stream; a server that takes its
     // time to come up or to open the stream does not make the play stale.
     std::optional<Clock::time_point> sentAt_;
-    // When the server answered the flush that began the current play, and what of it was sent.
+    // When the server answered the flush that began the current play, and what of it (with
+    // its silent end) was sent.
     Clock::time_point begunAt_;
     std::size_t written_ = 0;
     bool begun_ = false;

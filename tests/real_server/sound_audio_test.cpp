@@ -380,9 +380,27 @@ protected:
         player->play(name);
         std::this_thread::sleep_for(lasting(f.seconds()) + 250ms);
         std::vector<float> heard = capture.stop();
+        playedAlone(name, f, heard);
+        return heard;
+    }
+    // Where the server drops sound, paplay plays NAME too, once the test is over.
+    void playedAlone(const std::string &name, const Fixture &f, const std::vector<float> &heard) {
         if (serverDropsSound())
             newLayouts.push_back({name, f, heard});
-        return heard;
+    }
+
+    // Plays NAME through the program's sound layer in a process of its own (play_recording),
+    // which lingers SECONDS; what it says goes to childSaid().
+    std::unique_ptr<ChildProcess> playInAChild(const std::string &name, double seconds) const {
+        ChildStreams streams;
+        streams.error = dir / "program.err";
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{PLAY_RECORDING, dir.string(), name, std::to_string(seconds)},
+            streams);
+    }
+    std::string childSaid() const {
+        std::ifstream said(dir / "program.err");
+        return {std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>()};
     }
 
     void TearDown() override {
@@ -702,26 +720,33 @@ TEST_F(SoundAudioTest, RecordingsInEveryEncodingAreHeardAsTheirTone) {
         EXPECT_EQ(compareToPlan(segments, fixtures[i].plan(), kLengthTolerance + 0.005), "")
             << names[i];
         ASSERT_FALSE(segments.empty()) << names[i];
-        // Each element at the tone's level, away from its edges. Judged piece by piece as
-        // heard: a few milliseconds the server drops inside a dot would lower that dot's level.
+        // Each element at the tone's level and no louder, away from its edges. Judged piece by
+        // piece as heard: a few milliseconds the server drops inside a dot would lower that
+        // dot's level, and the step they leave rings in the server's resampler. The capture has
+        // one channel: PulseAudio averages a stereo sink's two into it, PipeWire adds them, so
+        // only a mono recording's peak tells its loudness.
         double tone = 1;
-        for (const toneanalysis::Segment &e : toneanalysis::findToneSegments(heard, rate))
-            if (e.end - e.start >= 0.04)
-                tone = std::min(tone, toneLevel(heard, rate, 700, e.start + 0.01, e.end - 0.01));
-        EXPECT_GT(tone, 0.8 * level) << names[i] << " is not heard at its tone's level";
-        // The capture has one channel: PulseAudio averages a stereo sink's two into it,
-        // PipeWire adds them, so only a mono recording's peak tells its loudness.
-        if (encodings[i].channels != 1)
-            continue;
         float peak = 0;
-        for (const float sample : heard)
-            peak = std::max(peak, std::abs(sample));
-        EXPECT_LT(peak, 1.1 * level) << names[i] << " is louder than its samples: peak " << peak;
+        for (const toneanalysis::Segment &e : toneanalysis::findToneSegments(heard, rate)) {
+            if (e.end - e.start < 0.04)
+                continue;
+            tone = std::min(tone, toneLevel(heard, rate, 700, e.start + 0.01, e.end - 0.01));
+            const auto first = heard.begin() + std::lround((e.start + 0.01) * rate);
+            const auto last = heard.begin() + std::lround((e.end - 0.01) * rate);
+            for (auto sample = first; sample < last; ++sample)
+                peak = std::max(peak, std::abs(*sample));
+        }
+        EXPECT_GT(tone, 0.8 * level) << names[i] << " is not heard at its tone's level";
+        if (encodings[i].channels == 1) {
+            EXPECT_LT(peak, 1.1 * level)
+                << names[i] << " is louder than its samples: peak " << peak;
+        }
     }
 }
 
 // Recordings of many channels or a high rate carry megabytes a second: the stream's buffer holds
-// less than a second of them, and what goes beyond it must wait for room, never be lost. The
+// less than a second of them, and what goes beyond it, the silent end too, must wait for room,
+// never be lost. The server says when a stream overflows, and the program then says so. The
 // call sign in every channel, each at its share of the level, so no mix of them clips.
 TEST_F(SoundAudioTest, RecordingsOfManyChannelsOrHighRatesAreHeardWhole) {
     struct Layout {
@@ -729,8 +754,6 @@ TEST_F(SoundAudioTest, RecordingsOfManyChannelsOrHighRatesAreHeardWhole) {
         int rate;
     };
     const Layout layouts[] = {{6, 384000}, {24, 96000}};
-    std::vector<std::string> names;
-    std::vector<Fixture> fixtures;
     for (const Layout &l : layouts) {
         // Rendered at no more than 96 kHz, each sample held for the rest.
         const int hold = l.rate / 96000;
@@ -743,17 +766,17 @@ TEST_F(SoundAudioTest, RecordingsOfManyChannelsOrHighRatesAreHeardWhole) {
             std::to_string(l.channels) + "ch_" + std::to_string(l.rate) + "hz.wav";
         writeEncoded(name,
                      encodedWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, l.channels, l.rate, samples));
-        names.push_back(name);
-        fixtures.push_back(f);
-    }
-    startPlayerOn(names);
 
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::vector<float> heard = playInANewLayout(names[i], fixtures[i]);
+        MonitorCapture capture(dir / "capture.wav");
+        const auto program = playInAChild(name, f.seconds() + 0.25);
+        EXPECT_EQ(program->wait().code, 0) << name;
+        const std::vector<float> heard = capture.stop();
+        playedAlone(name, f, heard);
         EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
-                               fixtures[i].plan(), fixtures[i].settings.riseMs),
+                               f.plan(), f.settings.riseMs),
                   "")
-            << names[i];
+            << name;
+        EXPECT_EQ(childSaid(), "") << name;
     }
 }
 
@@ -1015,10 +1038,7 @@ TEST_F(SoundAudioTest, AStalledProgramLosesNoSound) {
                     f.settings.sampleRate);
     MonitorCapture capture(dir / "capture.wav");
     const double from = static_cast<double>(capture.soFar().size()) / MonitorCapture::kRate;
-    ChildStreams streams;
-    streams.error = dir / "program.err";
-    ChildProcess program(
-        {PLAY_RECORDING, dir.string(), f.fileName(), std::to_string(f.seconds() + 1)}, streams);
+    const auto program = playInAChild(f.fileName(), f.seconds() + 1);
     const auto deadline = std::chrono::steady_clock::now() + kHang;
     for (;;) {
         const auto segments =
@@ -1030,18 +1050,16 @@ TEST_F(SoundAudioTest, AStalledProgramLosesNoSound) {
         std::this_thread::sleep_for(10ms);
     }
     std::this_thread::sleep_for(2s);
-    ::kill(program.pid(), SIGSTOP);
+    ::kill(program->pid(), SIGSTOP);
     std::this_thread::sleep_for(800ms);
-    ::kill(program.pid(), SIGCONT);
-    EXPECT_EQ(program.wait().code, 0);
+    ::kill(program->pid(), SIGCONT);
+    EXPECT_EQ(program->wait().code, 0);
     const std::vector<float> heard = capture.stop();
     EXPECT_EQ(keyingFaults(heard, toneanalysis::findToneSegments(heard, MonitorCapture::kRate),
                            f.plan(), f.settings.riseMs),
               "");
-    std::ifstream said(dir / "program.err");
-    const std::string errors{std::istreambuf_iterator<char>(said),
-                             std::istreambuf_iterator<char>()};
-    EXPECT_EQ(errors.find("ran dry"), std::string::npos) << errors;
+    const std::string said = childSaid();
+    EXPECT_EQ(said.find("ran dry"), std::string::npos) << said;
 }
 
 } // namespace
