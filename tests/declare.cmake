@@ -13,7 +13,8 @@
 #                                         and runs the test too
 #                  [PROPERTIES <property> <value>...])
 #
-# GTEST runs each test of a GoogleTest program as a test of its own (gtest_discover_tests).
+# GTEST runs each test of a GoogleTest program as a test of its own (gtest_discover_tests),
+# with one label, one variable and one lock at most.
 # The sanitizer tree (MORSEQUIZ_SANITIZE) declares only the SANITIZED tests, and its target
 # sanitized_tests builds just their programs: `ctest` there runs what it built.
 #
@@ -61,6 +62,14 @@ function(morsequiz_test)
     endif()
 
     if(test_GTEST)
+        # gtest_discover_tests takes its PROPERTIES as one flat list, which would split a
+        # list value into a property name and stray words.
+        foreach(listed IN ITEMS LABELS ENVIRONMENT LOCKS)
+            list(LENGTH test_${listed} count)
+            if(count GREATER 1)
+                message(FATAL_ERROR "morsequiz_test(${what}): GTEST takes one value of ${listed}")
+            endif()
+        endforeach()
         set(program ${test_GTEST})
         set(properties LABELS "${test_LABELS}")
         if(test_ENVIRONMENT)
